@@ -91,7 +91,8 @@ TEST(TextLayout, WrapsEnglishAndKorean)
         {U"HP 10회복", 60, {U"HP 10", U"회복"}},
         {U"abcdefghijkl", 50, {U"abcde", U"fghij", U"kl"}}, // a word longer than the line
         {U"ab abcdefghijkl", 50, {U"ab", U"abcde", U"fghij", U"kl"}},
-        {U"abc", 5, {U"a", U"b", U"c"}}, // narrower than one character: one a line
+        {U"abc", 5, {U"a", U"b", U"c"}},       // narrower than one character: one a line
+        {U"  abcdef", 50, {U"  abcd", U"ef"}}, // an indent is not a place to wrap
         {U"ab\n\ncd\n", 0, {U"ab", U"", U"cd", U""}},
         {U"ab cd\nef", 1000, {U"ab cd", U"ef"}},
         {U"", 100, {}},
