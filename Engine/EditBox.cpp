@@ -1,6 +1,7 @@
 #include "Engine/EditBox.h"
 
 #include "Engine/ClipNode.h"
+#include "Engine/Label.h"
 #include "Engine/Layer.h"
 #include "Engine/Log.h"
 #include "Engine/Stage.h"
@@ -74,27 +75,6 @@ std::string oneLine(const std::string& s)
 namespace detail
 {
 
-// The text the box draws. Labels are not in the engine yet: until they are, it keeps the text and its colour
-// (the driver's tree reads them) and estimates its width, and draws nothing.
-class LineText : public Node
-{
-public:
-    LineText(std::string font, float size) : font_(std::move(font)), size_(size) { setAnchorPoint({0, 0.5f}); }
-    void setLine(const std::string& line)
-    {
-        line_ = line;
-        setContentSize({static_cast<float>(codePoints(line_)) * size_ * 0.55f, size_ * 1.2f});
-    }
-    float width() const { return contentSize().width; }
-    std::string text() const override { return line_; }
-    const char* kind() const override { return "text"; }
-
-private:
-    std::string font_;
-    float size_;
-    std::string line_;
-};
-
 // A clipped line of text with a caret after it. A line too long for the field shows its end, where the caret is.
 class TextField : public Node
 {
@@ -105,32 +85,33 @@ public:
         clip_ = ClipNode::create();
         clip_->setContentSize(size);
         addChild(clip_);
-        line_ = make<LineText>(font, fontSize);
+        line_ = Label::create("", font, fontSize);
+        line_->setAnchorPoint({0, 0.5f});
         clip_->addChild(line_);
         caret_ = ColorLayer::create({255, 255, 255, 255}, {2, fontSize * 1.1f});
         caret_->setVisible(false);
         clip_->addChild(caret_);
     }
 
-    void show(const std::string& text, Color3 color, bool withCaret, bool caretOn, bool isPlaceholder)
+    void show(const std::string& text, Color3 color, bool isPlaceholder, Color3 caretColor, bool caret)
     {
         const Size size = contentSize();
-        line_->setLine(text);
+        line_->setString(text);
         line_->setColor(color);
         // The caret sits at the start while the placeholder shows.
-        const float textWidth = isPlaceholder ? 0 : line_->width();
+        const float textWidth = isPlaceholder ? 0 : line_->contentSize().width;
         const float shift = std::min(0.f, size.width - textWidth - 4);
         line_->setPosition(shift, size.height / 2);
-        caret_->setColor(isPlaceholder ? kWhite : color);
+        caret_->setColor(caretColor);
         caret_->setPosition(shift + textWidth + 1, (size.height - caret_->contentSize().height) / 2);
-        caret_->setVisible(withCaret && caretOn);
+        caret_->setVisible(caret);
     }
 
     const char* kind() const override { return "field"; }
 
 private:
     std::shared_ptr<ClipNode> clip_;
-    std::shared_ptr<LineText> line_;
+    LabelPtr line_;
     std::shared_ptr<ColorLayer> caret_;
 };
 
@@ -174,9 +155,15 @@ void EditBox::setContentSize(Size size)
         background_->setContentSize(size);
     if (field_)
         removeChild(field_.get());
-    field_ = make<detail::TextField>(Size(std::max(0.f, size.width - 2 * kPadding), size.height), fontName_, fontSize_);
-    field_->setPosition(kPadding, 0);
-    addChild(field_, 1);
+    field_.reset();
+    // Text shows once there is a font to show it in.
+    if (!fontName_.empty())
+    {
+        field_ =
+            make<detail::TextField>(Size(std::max(0.f, size.width - 2 * kPadding), size.height), fontName_, fontSize_);
+        field_->setPosition(kPadding, 0);
+        addChild(field_, 1);
+    }
     refresh();
 }
 
@@ -348,8 +335,8 @@ void EditBox::refresh()
     const bool caretOn = std::fmod(blink_, 1.0f) < 0.5f;
     const bool inStrip = open_ && isRunning() && !fullyOnScreen();
     if (field_)
-        field_->show(empty ? placeholder_ : shown, empty ? placeholderColor_ : fontColor_, open_ && !inStrip, caretOn,
-                     empty);
+        field_->show(empty ? placeholder_ : shown, empty ? placeholderColor_ : fontColor_, empty, fontColor_,
+                     open_ && !inStrip && caretOn);
 
     Node* scene = Stage::current() ? Stage::current()->runningScene() : nullptr;
     if (!inStrip || !scene)
@@ -367,12 +354,16 @@ void EditBox::refresh()
         strip_->setPosition(0, screen.height - height);
         strip_->addChild(ColorLayer::create({12, 12, 20, kStripOpacity}, {screen.width, height}));
         strip_->addChild(ColorLayer::create({kStripAccent.r, kStripAccent.g, kStripAccent.b, 255}, {screen.width, 2}));
-        stripField_ = make<detail::TextField>(Size(screen.width - 2 * kStripPadding, height), fontName_, fontSize_);
-        stripField_->setPosition(kStripPadding, 0);
-        strip_->addChild(stripField_);
+        if (!fontName_.empty())
+        {
+            stripField_ = make<detail::TextField>(Size(screen.width - 2 * kStripPadding, height), fontName_, fontSize_);
+            stripField_->setPosition(kStripPadding, 0);
+            strip_->addChild(stripField_);
+        }
     }
     // Light text on the dark strip, whatever the box's own colours.
-    stripField_->show(empty ? placeholder_ : shown, empty ? Color3{150, 150, 160} : kWhite, true, caretOn, empty);
+    if (stripField_)
+        stripField_->show(empty ? placeholder_ : shown, empty ? Color3{150, 150, 160} : kWhite, empty, kWhite, caretOn);
     if (strip_->parent() != scene)
         scene->addChild(strip_, kStripZ);
 }

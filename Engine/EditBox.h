@@ -67,7 +67,7 @@ class EditBox : public Node, public TextEntryListener
 public:
     EditBox();
     ~EditBox() override;
-    // The background is stretched to the size.
+    // The background is stretched to the size. Text shows once a font is set.
     static std::shared_ptr<EditBox> create(Size size, NineSlicePtr background);
 
     const std::string& string() const { return text_; }

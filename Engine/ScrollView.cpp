@@ -189,7 +189,9 @@ void ScrollView::onTouchMoved(const Touch& touch)
         dragging_ = true;
         touchDragged_ = true;
     }
-    Vec2 delta = allowed(touch.location - touch.previous);
+    // In the view's own units, so that the content follows the finger inside a scaled pop-up too.
+    const Transform toView = nodeToWorld().inverse();
+    Vec2 delta = allowed(toView.apply(touch.location) - toView.apply(touch.previous));
     const Vec2 at = contentOffset(), lo = minOffset(), hi = maxOffset();
     if (at.x < lo.x || at.x > hi.x)
         delta.x *= kRubber;

@@ -43,11 +43,25 @@ protected:
         services.http = std::make_unique<SilentTransport>();
         services.textEntry = &keyboard_;
         stage_ = std::make_unique<Stage>(std::move(services));
+        std::filesystem::create_directories(folder_ / "resources/Fonts");
+        std::filesystem::path font = std::filesystem::path(KELVADORE_TEST_RESOURCES) / kFont;
+        if (!std::filesystem::exists(font))
+            font = "/usr/share/fonts/truetype/nanum/NanumBarunGothic.ttf";
+        std::filesystem::copy_file(font, folder_ / "resources" / kFont);
         // A 30 x 30 frame at (10, 20) of a 64 x 64 sheet, never drawn here.
         stage_->frames().add(std::make_shared<SpriteFrame>(std::make_shared<Texture>(64, 64, "sheet"),
                                                            Rect(10, 20, 30, 30), "cell.png"));
     }
     ~WidgetsTest() override { stage_.reset(); }
+
+    EditBoxPtr makeBox(Size size)
+    {
+        auto box = EditBox::create(size, NineSlice::createWithFrame("cell.png"));
+        box->setFont(kFont, 24);
+        return box;
+    }
+
+    static constexpr const char* kFont = "Fonts/AuctionGothic_Medium.ttf";
 
     void tap(Vec2 at)
     {
@@ -322,7 +336,7 @@ TEST_F(WidgetsTest, AReleasedDragGlidesSlowsAndComesToRestWithinTheEnds)
 
 TEST_F(WidgetsTest, AnEntryReportsItsTextOnlyWhenConfirmedAndBackOnlyCancelsIt)
 {
-    auto box = EditBox::create({300, 70}, NineSlice::createWithFrame("cell.png"));
+    auto box = makeBox({300, 70});
     box->setPosition(640, 400);
     box->setPlaceholder("Coupon #");
     Recorder recorder;
@@ -370,7 +384,7 @@ TEST_F(WidgetsTest, AnEntryReportsItsTextOnlyWhenConfirmedAndBackOnlyCancelsIt)
 
 TEST_F(WidgetsTest, TheLengthLimitCountsCharactersNotBytes)
 {
-    auto box = EditBox::create({300, 70}, NineSlice::createWithFrame("cell.png"));
+    auto box = makeBox({300, 70});
     box->setMaxLength(5);
     scene().addChild(box);
     box->openEntry();
@@ -407,7 +421,7 @@ TEST_F(WidgetsTest, AnEntryMayBeOpenedAgainFromItsOwnReports)
                 box.openEntry();
         }
     } insisting;
-    auto box = EditBox::create({542, 60}, NineSlice::createWithFrame("cell.png"));
+    auto box = makeBox({542, 60});
     box->setDelegate(&insisting);
     scene().addChild(box);
     box->openEntry();
@@ -424,7 +438,7 @@ TEST_F(WidgetsTest, AnEntryMayBeOpenedAgainFromItsOwnReports)
 
 TEST_F(WidgetsTest, ABoxOffTheScreenShowsItsTypingInAStripAtTheTop)
 {
-    auto box = EditBox::create({542, 60}, NineSlice::createWithFrame("cell.png"));
+    auto box = makeBox({542, 60});
     box->setPosition(0, -148);
     box->setPlaceholder("Nickname");
     scene().addChild(box);
