@@ -330,7 +330,8 @@ TweenPtr rotateTo(float seconds, float degrees)
     auto delta = std::make_shared<float>();
     return tween(
         seconds,
-        [=](Node* n) {
+        [=](Node* n)
+        {
             *from = std::fmod(n->rotation(), 360.f);
             float d = degrees - *from;
             while (d > 180)

@@ -241,53 +241,61 @@ std::string execute(Session& session, const std::string& line)
         std::vector<std::string> texts;
         if (const ke::Node* scene = stage.runningScene())
             collectTexts(*scene, texts);
-        return success([&](Writer& out) {
-            out.Key("texts");
-            out.StartArray();
-            for (const auto& text : texts)
-                string(out, text);
-            out.EndArray();
-        });
+        return success(
+            [&](Writer& out)
+            {
+                out.Key("texts");
+                out.StartArray();
+                for (const auto& text : texts)
+                    string(out, text);
+                out.EndArray();
+            });
     }
     if (command == "tree")
     {
-        return success([&](Writer& out) {
-            out.Key("tree");
-            if (const ke::Node* scene = stage.runningScene())
-                writeNode(out, *scene);
-            else
-                out.Null();
-        });
+        return success(
+            [&](Writer& out)
+            {
+                out.Key("tree");
+                if (const ke::Node* scene = stage.runningScene())
+                    writeNode(out, *scene);
+                else
+                    out.Null();
+            });
     }
     if (command == "calls")
     {
         const auto calls = session.takeCalls ? session.takeCalls() : std::vector<std::vector<std::string>>{};
-        return success([&](Writer& out) {
-            out.Key("calls");
-            out.StartArray();
-            for (const auto& call : calls)
+        return success(
+            [&](Writer& out)
             {
+                out.Key("calls");
                 out.StartArray();
-                for (const auto& part : call)
-                    string(out, part);
+                for (const auto& call : calls)
+                {
+                    out.StartArray();
+                    for (const auto& part : call)
+                        string(out, part);
+                    out.EndArray();
+                }
                 out.EndArray();
-            }
-            out.EndArray();
-        });
+            });
     }
     if (command == "stats")
     {
         session.drawFrame();
-        return success([&](Writer& out) {
-            out.Key("drawCalls");
-            out.Int(stage.lastDrawCalls());
-            out.Key("textureBytes");
-            out.Uint64(stage.textures().residentBytes());
-            out.Key("nodes");
-            out.Uint64(stage.runningScene() ? countNodes(*stage.runningScene()) : 0);
-            out.Key("assertions");
-            out.Int(ke::assertionCount());
-        });
+        return success(
+            [&](Writer& out)
+            {
+                out.Key("drawCalls");
+                out.Int(stage.lastDrawCalls());
+                out.Key("textureBytes");
+                out.Uint64(stage.textures().residentBytes());
+                out.Key("nodes");
+                out.Uint64(stage.runningScene() ? countNodes(*stage.runningScene()) : 0);
+                out.Key("assertions");
+                out.Int(ke::assertionCount());
+            });
     }
     if (command == "shot")
     {
