@@ -37,7 +37,7 @@ void UserData::RequestDownloadSave()
     finished = failed = updateRequired = maintenance = false;
     StateHost& host = stateHost();
     guestKey = host.guestKey();
-    userId = host.accountId();
+    userId = accountIdOf(host);
 
     ServerCall call("/userinfo_v2.php", "userinfo");
     call.field("userid", userId)

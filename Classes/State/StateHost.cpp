@@ -22,6 +22,12 @@ std::shared_ptr<StateHost>& current()
 
 } // namespace
 
+std::string accountIdOf(StateHost& host)
+{
+    std::string id = host.accountId();
+    return id.empty() ? "EMPTY" : id;
+}
+
 StateHost& stateHost()
 {
     return *current();

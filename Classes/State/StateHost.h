@@ -17,6 +17,9 @@ public:
     virtual int deviceLanguage() = 0;  // 8 Korean, 0 English
 };
 
+// The account id as the game state keeps it: "EMPTY" while the host has none.
+std::string accountIdOf(StateHost& host);
+
 // The host that the game state asks; one that answers with the defaults until another is set.
 StateHost& stateHost();
 void setStateHost(std::shared_ptr<StateHost> host);

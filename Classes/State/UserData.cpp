@@ -94,7 +94,7 @@ void UserData::ResetUserData()
 {
     StateHost& host = stateHost();
     guestKey = host.guestKey();
-    userId = host.accountId();
+    userId = accountIdOf(host);
     username = host.accountName();
 
     // Slots 0..9 show one level-0 item of each type until a document arrives.
