@@ -199,3 +199,20 @@ TEST_F(LoginTest, ABadOrUnstoredTableFailsTheLoginAndIsAskedForAgain)
     EXPECT_EQ(flags(), (Flags{true, false, false, false}));
     EXPECT_EQ(u.fieldbasetime, 50);
 }
+
+TEST_F(LoginTest, OverlappingLoginsStoreEachTableUnderItsOwnName)
+{
+    UserData& u = user();
+    const std::string document = R"({"result":100,"UserData":{"version":5,"guestid":"EMPTY","userid":"EMPTY",
+                                     "stage_change_date":20,"dun_change_date":30}})";
+    login(200, document);
+    u.RequestDownloadSave(); // a second tap while the first chain runs
+    answerAt(1, 200, document);
+    ASSERT_EQ(transport().held.size(), 2u); // both chains ask for the stage table
+    const std::string stages = R"({"stagebasetime":20,"StageBase":[{"level":1,"name":"Hill"}]})";
+    answer(200, stages); // the first chain goes on to the dungeons
+    answer(200, stages); // the second chain's stage table arrives while the dungeons are asked for
+    EXPECT_EQ(readFile(writable() / "stage_list.json"), stages);
+    EXPECT_FALSE(std::filesystem::exists(writable() / "dungeon_list.json"));
+    EXPECT_TRUE(u.refreshBaseData[kBaseDungeon]);
+}
