@@ -2,6 +2,7 @@
 
 #include "Classes/State/StateHost.h"
 #include "Engine/Stage.h"
+#include "Social/HostCallbacks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,6 +53,9 @@ constexpr GradeName kGradeNames[] = {
     {"황태자 ", "Crown Prince"}, {"황제 ", "Emperor"},
 };
 
+// How long "do not show again today" hides the web notice, in server time.
+constexpr int kWebNoticeHidden = 86400;
+
 // Client types of the English build.
 constexpr int kFirstEnglishClient = 31;
 constexpr int kLastEnglishClient = 39;
@@ -62,7 +66,16 @@ UserData& UserData::getInstance()
 {
     auto& user = instance();
     if (!user)
+    {
         user = std::make_shared<UserData>();
+        kelvadore::hostcallbacks::setNeverSeenHandler(
+            []
+            {
+                UserData& state = getInstance();
+                state.last_webnoticeHide = state.getTime() + kWebNoticeHidden;
+                state.SaveUserData(false);
+            });
+    }
     return *user;
 }
 

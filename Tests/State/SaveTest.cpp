@@ -1,3 +1,4 @@
+#include "Social/HostCallbacks.h"
 #include "StateFixture.h"
 
 using namespace statetest;
@@ -84,4 +85,14 @@ TEST_F(SaveTest, TheScramblersUseTheSharedSettings)
     EXPECT_EQ(UserData::simpleEncrypt(text), protocol::scrambleBytes(text, 0x11));
     EXPECT_EQ(UserData::simpleEncrypt2(text), protocol::scrambleKeyed(text, "ABCDEFGHIJKLMNOP"));
     UserData::scrambleSettings() = saved;
+}
+
+TEST_F(SaveTest, HidingTheWebNoticeForADaySavesAtOnce)
+{
+    UserData& u = user();
+    u.setTime(5000);
+    kelvadore::hostcallbacks::OnWebviewClosedWithNeverSeen();
+    EXPECT_EQ(u.last_webnoticeHide, 5000 + 86400);
+    const auto document = unscrambled(readFile(writable() / "userinfo.json"));
+    EXPECT_EQ(JsonView(document)["UserData"]["last_webnoticeHide"].toInt(), 5000 + 86400);
 }
