@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+// What the game state asks of the host: the build flavour, the device's ids and keys, and its language. In the
+// game these are the bridge's calls; a test hands in its own answers. Texts that the host lacks are empty.
+class StateHost
+{
+public:
+    virtual ~StateHost() = default;
+    virtual int clientType() = 0;        // the build flavour; 0 when the host does not say
+    virtual std::string guestKey() = 0;  // secret: never logged
+    virtual std::string accountId() = 0; // the games-service account id
+    virtual std::string accountName() = 0;
+    virtual std::string pushKey() = 0; // secret: never logged
+    virtual int deviceLanguage() = 0;  // 8 Korean, 0 English
+};
+
+// The host that the game state asks; one that answers with the defaults until another is set.
+StateHost& stateHost();
+void setStateHost(std::shared_ptr<StateHost> host);
