@@ -67,7 +67,7 @@ UserData& UserData::getInstance()
     auto& user = instance();
     if (!user)
     {
-        user = std::make_shared<UserData>();
+        user = std::make_shared<UserData>(Token{});
         kelvadore::hostcallbacks::setNeverSeenHandler(
             []
             {
@@ -84,7 +84,7 @@ void UserData::discardInstance()
     instance().reset();
 }
 
-UserData::UserData()
+UserData::UserData(Token)
 {
     for (int slot = 0; slot < kPriceTags; ++slot)
         ResetPriceData(slot);

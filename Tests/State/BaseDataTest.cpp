@@ -1,5 +1,7 @@
 #include "StateFixture.h"
 
+#include <climits>
+
 using namespace statetest;
 
 using BaseDataTest = StateTest;
@@ -116,4 +118,29 @@ TEST_F(BaseDataTest, ADownloadedCopyHidesThePackagedOneEvenWhenBroken)
     // Also at the next start.
     UserData::discardInstance();
     EXPECT_EQ(UserData::getInstance().dungeonbasetime, 0);
+}
+
+TEST_F(BaseDataTest, NoDocumentCrashesAReader)
+{
+    UserData& u = user();
+    const char* hostile[] = {
+        "[1,2]",
+        "7",
+        R"("text")",
+        R"({"itembasetime":"soon","ItemBase":{"type":1},"StageBase":[[1]],"Territory":[{"index":1,"closed":7}]})",
+        R"({"ItemBase":[{"type":1,"level":1,"name":7,"sp_type":1e300,"set_type":-1e300,"prob_fail":true}],
+            "Scripts":[{"index":1,"lines":",,,,"}],"DungeonEnemy":[{"index":1023}],"HeroBase":[{"type":4,"extra":[]}]})",
+    };
+    for (const char* text : hostile)
+    {
+        const auto document = json(text);
+        EXPECT_TRUE(u.ReadItemBaseDocument(document));
+        EXPECT_TRUE(u.ReadStageBaseDocument(document));
+        EXPECT_TRUE(u.ReadFieldBaseDocument(document));
+        EXPECT_TRUE(u.ReadDungeonBaseDocument(document));
+    }
+    EXPECT_EQ(u.itemBase[1][1].sp_type[0], INT_MAX);
+    EXPECT_EQ(u.itemBase[1][1].set_type[0], INT_MIN);
+    EXPECT_EQ(u.fieldScripts[1].lines[0], -1);
+    EXPECT_EQ(u.mobTop, 1023);
 }

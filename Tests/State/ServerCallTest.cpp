@@ -98,7 +98,7 @@ TEST_F(ServerCallTest, APendingCallKeepsItsTargetAliveUntilTheReply)
     EXPECT_TRUE(transport().held.empty());
 }
 
-TEST_F(ServerCallTest, ARepliesKnowsWhichKindOfFailureItWas)
+TEST_F(ServerCallTest, AReplyKnowsWhichKindOfFailureItWas)
 {
     const struct
     {
