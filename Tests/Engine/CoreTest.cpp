@@ -81,6 +81,15 @@ TEST_F(CoreTest, ParallelRepeatAndForeverEndWhenTheyShould)
     EXPECT_EQ(node->runningActionCount(), 1u);
     node->stopActionByTag(5);
     EXPECT_EQ(node->runningActionCount(), 0u);
+
+    // Turning to -180 and then to -360 keeps going counter-clockwise.
+    auto icon = Node::make();
+    scene().addChild(icon);
+    icon->run(forever(sequence(rotateTo(0.5f, -180), rotateTo(0.5f, -360))));
+    run(0.75);
+    EXPECT_NEAR(icon->rotation(), -270, 1);
+    run(0.5);
+    EXPECT_NEAR(icon->rotation(), -90, 1);
 }
 
 TEST_F(CoreTest, TimersKeepOneTimerPerKeyAndStopWhileTheLoopIsPaused)
