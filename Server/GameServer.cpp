@@ -68,6 +68,7 @@ struct GameServer::Running
     std::unique_ptr<SQLite::Database> db;
     Clock* clock = nullptr;
     Random* random = nullptr;
+    std::uint8_t scrambleByte = protocol::kDefaultScrambleByte;
     std::mutex lock; // one request at a time: the clock, the random numbers and the database are not shared
     httplib::Server http;
     std::thread listener;
@@ -86,8 +87,13 @@ struct GameServer::Running
             {
                 SQLite::Transaction transaction(*db, SQLite::TransactionBehavior::IMMEDIATE);
                 PlayerStore store(*db);
-                PageContext context{store,  base,    scripts,
-                                    *clock, *random, hostAndPort(request.local_addr, request.local_port)};
+                PageContext context{store,
+                                    base,
+                                    scripts,
+                                    *clock,
+                                    *random,
+                                    scrambleByte,
+                                    hostAndPort(request.local_addr, request.local_port)};
                 reply = route.page(*form, context);
                 if (reply.result == kResultOk)
                     transaction.commit();
@@ -134,6 +140,7 @@ Started GameServer::start(const ServerSettings& settings, Clock& clock, Random& 
     }
     running->clock = &clock;
     running->random = &random;
+    running->scrambleByte = settings.scramble.byte;
 
     httplib::Server& http = running->http;
     for (const PageRoute& route : pageRoutes())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Protocol/Scramble.h"
 #include "Server/Rules/Clock.h"
 
 #include <filesystem>
@@ -14,8 +15,9 @@ struct ServerSettings
     std::string listenHost = "127.0.0.1"; // loopback unless told otherwise: many pages carry only a player number
     int port = 0;                         // 0: any free port
     std::filesystem::path database;
-    std::filesystem::path baseData; // the four base-data documents, as the client ships them
-    std::filesystem::path scripts;  // the scripted scenes "script_N.json"; a missing folder holds none
+    std::filesystem::path baseData;      // the four base-data documents, as the client ships them
+    std::filesystem::path scripts;       // the scripted scenes "script_N.json"; a missing folder holds none
+    protocol::ScrambleSettings scramble; // the same as the client's
 };
 
 struct Started

@@ -1,6 +1,6 @@
 #include "Server/Data/BaseData.h"
 
-#include "Server/Data/Json.h"
+#include "Protocol/Json.h"
 
 #include <fstream>
 #include <sstream>
@@ -15,16 +15,23 @@ constexpr std::array<std::string_view, 4> kFileNames{"itembase_list.json", "stag
 constexpr std::array<const char*, 4> kStampKeys{"itembasetime", "stagebasetime", "fieldbasetime", "dungeonbasetime"};
 constexpr std::array<std::string_view, 4> kRequestNames{"item", "stage", "field", "dun"};
 
+using protocol::JsonView;
+
 // A missing statistic is -1 in the documents; the server counts it as nothing.
-int stat(const rapidjson::Value& object, const char* key)
+int stat(JsonView object, const char* key)
 {
-    const int value = intMember(object, key).value_or(0);
+    const int value = object[key].toInt().value_or(0);
     return value > 0 ? value : 0;
 }
 
-BonusRange bonus(const rapidjson::Value& object, const char* minKey, const char* maxKey)
+BonusRange bonus(JsonView object, const char* minKey, const char* maxKey)
 {
     return {stat(object, minKey), stat(object, maxKey)};
+}
+
+std::string text(JsonView object, const char* key)
+{
+    return std::string(object[key].toString().value_or(""));
 }
 
 std::optional<std::string> readFile(const std::filesystem::path& path)
@@ -77,51 +84,46 @@ std::optional<std::string> BaseData::loadTexts(std::map<BaseKind, std::string> t
         auto found = texts.find(kind);
         if (found == texts.end())
             return std::string(fileName(kind)) + " is missing";
-        const auto document = parseJson(found->second);
-        if (!document || !document->IsObject())
+        rapidjson::Document parsed;
+        if (!protocol::parseJson(found->second, parsed) || !parsed.IsObject())
             return std::string(fileName(kind)) + " is not a JSON object";
-        stamps_.at(index(kind)) = int64Member(*document, kStampKeys.at(index(kind))).value_or(0);
+        const JsonView document(parsed);
+        stamps_.at(index(kind)) = document[kStampKeys.at(index(kind))].toInt64().value_or(0);
 
         if (kind == BaseKind::Item)
-        {
-            if (const auto* list = arrayMember(*document, "ItemBase"))
-                for (const auto& element : list->GetArray())
-                {
-                    const auto type = intMember(element, "type");
-                    const auto level = intMember(element, "level");
-                    if (!type || !level || *type < 0 || *type > 9 || *level < 0 || *level > 49)
-                        continue;
-                    ItemKind item;
-                    item.name = stringMember(element, "name").value_or("");
-                    item.namekr = stringMember(element, "namekr").value_or("");
-                    item.icon = intMember(element, "icon").value_or(0);
-                    item.subicon = intMember(element, "subicon").value_or(-1);
-                    item.setid = intMember(element, "setid").value_or(-1);
-                    item.stats = {stat(element, "atk"), stat(element, "def"), stat(element, "spd"),
-                                  stat(element, "luk"), stat(element, "hp")};
-                    item.atkAdded = bonus(element, "atk_added_min", "atk_added_max");
-                    item.defAdded = bonus(element, "def_added_min", "def_added_max");
-                    item.spdAdded = bonus(element, "spd_added_min", "spd_added_max");
-                    item.lukAdded = bonus(element, "luk_added_min", "luk_added_max");
-                    item.hpAdded = bonus(element, "hp_added_min", "hp_added_max");
-                    items_[{*type, *level}] = std::move(item);
-                }
-        }
+            for (const JsonView element : document.array("ItemBase"))
+            {
+                const auto type = element["type"].toInt();
+                const auto level = element["level"].toInt();
+                if (!type || !level || *type < 0 || *type > 9 || *level < 0 || *level > 49)
+                    continue;
+                ItemKind item;
+                item.name = text(element, "name");
+                item.namekr = text(element, "namekr");
+                item.icon = element["icon"].toInt().value_or(0);
+                item.subicon = element["subicon"].toInt().value_or(-1);
+                item.setid = element["setid"].toInt().value_or(-1);
+                item.stats = {stat(element, "atk"), stat(element, "def"), stat(element, "spd"), stat(element, "luk"),
+                              stat(element, "hp")};
+                item.atkAdded = bonus(element, "atk_added_min", "atk_added_max");
+                item.defAdded = bonus(element, "def_added_min", "def_added_max");
+                item.spdAdded = bonus(element, "spd_added_min", "spd_added_max");
+                item.lukAdded = bonus(element, "luk_added_min", "luk_added_max");
+                item.hpAdded = bonus(element, "hp_added_min", "hp_added_max");
+                items_[{*type, *level}] = std::move(item);
+            }
         else if (kind == BaseKind::Stage)
-        {
-            if (const auto* list = arrayMember(*document, "HeroBase"))
-                for (const auto& element : list->GetArray())
-                {
-                    const auto type = intMember(element, "type");
-                    if (!type || *type < 0 || *type > 4)
-                        continue;
-                    HeroKind hero;
-                    hero.price = stat(element, "price");
-                    hero.stats = {stat(element, "atk"), stat(element, "def"), stat(element, "spd"),
-                                  stat(element, "luk"), stat(element, "hp")};
-                    heroes_[*type] = hero;
-                }
-        }
+            for (const JsonView element : document.array("HeroBase"))
+            {
+                const auto type = element["type"].toInt();
+                if (!type || *type < 0 || *type > 4)
+                    continue;
+                HeroKind hero;
+                hero.price = stat(element, "price");
+                hero.stats = {stat(element, "atk"), stat(element, "def"), stat(element, "spd"), stat(element, "luk"),
+                              stat(element, "hp")};
+                heroes_[*type] = hero;
+            }
         documents_.at(index(kind)) = std::move(found->second);
     }
     return std::nullopt;

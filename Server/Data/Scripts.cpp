@@ -1,6 +1,6 @@
 #include "Server/Data/Scripts.h"
 
-#include "Server/Data/Json.h"
+#include "Protocol/Json.h"
 
 #include <charconv>
 #include <fstream>
@@ -40,10 +40,10 @@ std::optional<std::string> Scripts::load(const std::filesystem::path& dir)
 
 std::optional<std::string> Scripts::add(int number, const std::string& text)
 {
-    auto document = parseJson(text);
-    if (!document || !document->IsObject())
+    rapidjson::Document document;
+    if (!protocol::parseJson(text, document) || !document.IsObject())
         return "not a JSON object";
-    scripts_.insert_or_assign(number, std::move(*document));
+    scripts_.insert_or_assign(number, std::move(document));
     return std::nullopt;
 }
 

@@ -12,7 +12,8 @@ namespace kvs
 {
 
 // A request body: name=value pairs joined by "&", each value percent-encoded where the client encodes it.
-// "+" stays "+": the client writes blanks as %20.
+// "+" stays "+": the client writes blanks as %20. Unlike the client's reading of replies, which makes the best of
+// a broken escape, a request with one is refused: nothing the client sends has it.
 class Form
 {
 public:

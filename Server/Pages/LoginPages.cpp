@@ -80,7 +80,7 @@ Reply loginPage(const Form& form, PageContext& context)
     const bool pushEnabled = in.integer("pushenabled", 0, 1) == 1;
     if (!in.ok())
         return refusal(kResultBadField);
-    if (!loginKeyMatches(userId, key))
+    if (!loginKeyMatches(userId, key, context.scrambleByte))
         return refusal(kResultWrongKey);
     if (isOutdated(version))
         return refusal(kResultLoginOutdated);

@@ -7,6 +7,8 @@
 #include "Server/Rules/Clock.h"
 #include "Server/Store/PlayerStore.h"
 
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,6 +25,7 @@ struct PageContext
     const Scripts& scripts;
     Clock& clock;
     Random& random;
+    std::uint8_t scrambleByte;
     std::string ownAddress; // host:port at which this request reached the server
 };
 

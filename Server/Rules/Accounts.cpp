@@ -1,6 +1,6 @@
 #include "Server/Rules/Accounts.h"
 
-#include "Server/Rules/Scrambler.h"
+#include "Protocol/Scramble.h"
 
 #include <tuple>
 
@@ -13,9 +13,9 @@ bool isOutdated(const ClientVersion& client)
            std::tie(kOldestClient.major, kOldestClient.minor, kOldestClient.build);
 }
 
-bool loginKeyMatches(std::string_view userId, std::string_view key)
+bool loginKeyMatches(std::string_view userId, std::string_view key, std::uint8_t scrambleByte)
 {
-    return scrambleBytes(userId) == key;
+    return protocol::scrambleBytes(userId, scrambleByte) == key;
 }
 
 } // namespace kvs

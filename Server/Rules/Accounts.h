@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace kvs
@@ -20,8 +21,8 @@ inline constexpr ClientVersion kNewestClient{3, 0, 1};
 
 bool isOutdated(const ClientVersion& client);
 
-// The login key is the games-service account id passed through the byte scrambler.
-bool loginKeyMatches(std::string_view userId, std::string_view key);
+// The login key is the games-service account id passed through the byte scrambler, whose byte the client shares.
+bool loginKeyMatches(std::string_view userId, std::string_view key, std::uint8_t scrambleByte);
 
 // Guest keys and account ids come from the device; they are kept whole and compared byte for byte.
 inline constexpr std::size_t kLongestDeviceKey = 63;

@@ -1,9 +1,11 @@
 #include "Tests/Server/Program.h"
 #include "Tests/Server/ServerFixture.h"
 
-using DurabilityTest = ServerFixture;
+using namespace servertest;
 
-TEST_F(DurabilityTest, WhatARepliedSurvivesARestart)
+using ServerDurabilityTest = ServerFixture;
+
+TEST_F(ServerDurabilityTest, WhatARepliedSurvivesARestart)
 {
     const int idx = newPlayer("guest-a");
     const std::string player = "useridx=" + std::to_string(idx) + "&guestidx=guest-a";
@@ -21,7 +23,7 @@ TEST_F(DurabilityTest, WhatARepliedSurvivesARestart)
     EXPECT_EQ(answer.user()["coin"].GetInt64(), 1100000);
 }
 
-TEST_F(DurabilityTest, WhatAKilledServerRepliedIsKept)
+TEST_F(ServerDurabilityTest, WhatAKilledServerRepliedIsKept)
 {
     server_.stop();
     const std::string database = (folder_ / "killed.db").string();

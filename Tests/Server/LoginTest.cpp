@@ -2,9 +2,11 @@
 
 #include <set>
 
-using LoginTest = ServerFixture;
+using namespace servertest;
 
-TEST_F(LoginTest, NewGuestStartsNamelessWithAnEquippedHeroGoldPotionsAndMail)
+using ServerLoginTest = ServerFixture;
+
+TEST_F(ServerLoginTest, NewGuestStartsNamelessWithAnEquippedHeroGoldPotionsAndMail)
 {
     const Answer before = post("/kelvdorlogin/getServList_r.php", serverListBody("guest-a"));
     ASSERT_EQ(before.result(), 100) << before.body;
@@ -80,14 +82,14 @@ TEST_F(LoginTest, NewGuestStartsNamelessWithAnEquippedHeroGoldPotionsAndMail)
     EXPECT_EQ(after.json["server"][0]["usercount"].GetInt(), 2);
 }
 
-TEST_F(LoginTest, AGamesServiceAccountLogsInWithItsScrambledKey)
+TEST_F(ServerLoginTest, AGamesServiceAccountLogsInWithItsScrambledKey)
 {
     const Answer answer = post("/userinfo_v2.php", loginBody("guest-a", -1, "g.player-77"));
     ASSERT_EQ(answer.result(), 100) << answer.body;
     EXPECT_EQ(std::string(answer.user()["userid"].GetString()), "g.player-77");
 }
 
-TEST_F(LoginTest, BaseInfoServesTheDocumentsAsTheyAre)
+TEST_F(ServerLoginTest, BaseInfoServesTheDocumentsAsTheyAre)
 {
     const std::pair<const char*, const char*> tables[] = {
         {"item", kItemBase}, {"stage", kStageBase}, {"field", kFieldBase}, {"dun", kDungeonBase}};

@@ -1,7 +1,9 @@
 #include "Server/Rules/Names.h"
 #include "Tests/Server/ServerFixture.h"
 
-TEST(NameRules, UsableNames)
+using namespace servertest;
+
+TEST(ServerNameRules, UsableNames)
 {
     const std::pair<std::string, bool> names[] = {
         {"Kim", true},
@@ -25,9 +27,9 @@ TEST(NameRules, UsableNames)
         EXPECT_EQ(kvs::isUsableName(name), usable) << name;
 }
 
-using NameTest = ServerFixture;
+using ServerNameTest = ServerFixture;
 
-TEST_F(NameTest, NamingOnceThenRenamingSlowlyAndAtMostTwice)
+TEST_F(ServerNameTest, NamingOnceThenRenamingSlowlyAndAtMostTwice)
 {
     const int a = newPlayer("guest-a");
     const int b = newPlayer("guest-b");

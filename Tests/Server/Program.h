@@ -11,6 +11,9 @@
 
 extern char** environ;
 
+namespace servertest
+{
+
 // kelvadore-server, started beside the test program, with its output in pipes.
 class ServerProgram
 {
@@ -101,3 +104,5 @@ private:
     int out_ = -1;
     int err_ = -1;
 };
+
+} // namespace servertest

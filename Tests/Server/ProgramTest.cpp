@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+using namespace servertest;
+
 namespace
 {
 
@@ -23,9 +25,9 @@ Outcome run(const std::vector<std::string>& arguments)
 
 } // namespace
 
-using ProgramTest = ServerFixture;
+using ServerProgramTest = ServerFixture;
 
-TEST_F(ProgramTest, HelpAndEveryRefusalToStartInOneLine)
+TEST_F(ServerProgramTest, HelpAndEveryRefusalToStartInOneLine)
 {
     const Outcome help = run({"--help"});
     EXPECT_EQ(help.status, 0);

@@ -1,9 +1,11 @@
 #include "Tests/Server/ServerFixture.h"
 
-using RefusalTest = ServerFixture;
+using namespace servertest;
+
+using ServerRefusalTest = ServerFixture;
 
 // Every refusal answers its code and leaves every table as it was: no player made, no flag, no name, no gold.
-TEST_F(RefusalTest, BadRequestsAreRefusedAndChangeNothing)
+TEST_F(ServerRefusalTest, BadRequestsAreRefusedAndChangeNothing)
 {
     const int idx = newPlayer("guest-a");
     const std::string known = "useridx=" + std::to_string(idx) + "&guestidx=guest-a";

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "Protocol/Scramble.h"
+#include "Protocol/UrlCoding.h"
 #include "Server/GameServer.h"
-#include "Server/Rules/Scrambler.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -12,6 +13,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+namespace servertest
+{
 
 // Small base data: level-0 items of types 0 to 5 (and one level-1 sword), hero type 0, and stamps.
 inline constexpr const char* kItemBase = R"({"itembasetime": 1700000100, "ItemBase": [
@@ -44,46 +48,22 @@ private:
     std::int64_t now_ = 1767225600; // 2026-01-01
 };
 
-// The client's percent-encoding: letters, digits and "-_~" stay, every other byte becomes %xx in lower case.
-inline std::string urlEncode(std::string_view text)
-{
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    for (const char c : text)
-    {
-        const auto byte = static_cast<unsigned char>(c);
-        if (std::isalnum(byte) || c == '-' || c == '_' || c == '~')
-            out += c;
-        else
-            out += {'%', kHex[byte >> 4], kHex[byte & 15]};
-    }
-    return out;
-}
+using protocol::urlEncode;
 
 // The client's reading of a reply: percent-decode, then parse.
 inline rapidjson::Document decodeReply(const std::string& body)
 {
-    std::string text;
-    for (std::size_t i = 0; i < body.size(); ++i)
-    {
-        if (body[i] == '%' && i + 2 < body.size())
-        {
-            text += static_cast<char>(std::stoi(body.substr(i + 1, 2), nullptr, 16));
-            i += 2;
-        }
-        else
-            text += body[i];
-    }
     rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
+    if (const auto text = protocol::urlDecode(body))
+        document.Parse(text->c_str(), text->size());
     return document;
 }
 
 inline std::string loginBody(const std::string& guestKey, int useridx = -1, const std::string& userId = "EMPTY")
 {
     return "userid=" + userId + "&useridx=" + std::to_string(useridx) + "&guestid=" + guestKey +
-           "&key=" + urlEncode(kvs::scrambleBytes(userId)) + "&usertype=1&verm=3&vern=0&verb=1&app2=1" +
-           "&pushkey=" + urlEncode("push:key") + "&pushenabled=1";
+           "&key=" + urlEncode(protocol::scrambleBytes(userId, protocol::kDefaultScrambleByte)) +
+           "&usertype=1&verm=3&vern=0&verb=1&app2=1" + "&pushkey=" + urlEncode("push:key") + "&pushenabled=1";
 }
 
 inline std::string serverListBody(const std::string& guestKey)
@@ -203,3 +183,5 @@ protected:
     kvs::GameServer server_;
     int port_ = 0;
 };
+
+} // namespace servertest

@@ -1,8 +1,10 @@
 #include "Tests/Server/ServerFixture.h"
 
-using StoryTest = ServerFixture;
+using namespace servertest;
 
-TEST_F(StoryTest, TheGateEndingPaysOnceWhenEveryPieceIsGathered)
+using ServerStoryTest = ServerFixture;
+
+TEST_F(ServerStoryTest, TheGateEndingPaysOnceWhenEveryPieceIsGathered)
 {
     const int idx = newPlayer("guest-a");
     const std::string cutscene = "useridx=" + std::to_string(idx) + "&guestidx=guest-a&cutscene=";
@@ -26,7 +28,7 @@ TEST_F(StoryTest, TheGateEndingPaysOnceWhenEveryPieceIsGathered)
     EXPECT_EQ(login("guest-a", idx).user()["gate_ending"].GetInt(), 2);
 }
 
-TEST_F(StoryTest, TheCutscenePageHandsOutAScriptWhoseTextSurvivesDecoding)
+TEST_F(ServerStoryTest, TheCutscenePageHandsOutAScriptWhoseTextSurvivesDecoding)
 {
     const int idx = newPlayer("guest-a");
     const Answer answer = post("/show_cutscene.php", "useridx=" + std::to_string(idx) + "&guestidx=guest-a&cutscene=2");
@@ -42,7 +44,7 @@ TEST_F(StoryTest, TheCutscenePageHandsOutAScriptWhoseTextSurvivesDecoding)
                      .json.HasMember("Script"));
 }
 
-TEST_F(StoryTest, TutorialFlagsMoveTheTutorialModeAndOtherFlagsDoNot)
+TEST_F(ServerStoryTest, TutorialFlagsMoveTheTutorialModeAndOtherFlagsDoNot)
 {
     const int idx = newPlayer("guest-a");
     const auto setFlag = [&](int flag)
