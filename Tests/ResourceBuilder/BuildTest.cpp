@@ -4,7 +4,9 @@
 #include "Tools/ResourceBuilder/Template.h"
 #include "Tools/ResourceBuilder/TextMetrics.h"
 
+#include "Tests/ResourceBuilder/Scratch.h"
 #include <cairo.h>
+
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
@@ -29,9 +31,10 @@ void write(const fs::path& file, const std::string& text)
 class BuildTest : public ::testing::Test
 {
 protected:
-    fs::path root = fs::path(::testing::TempDir()) / "kvres-build";
+    fs::path root = scratchFolder();
     BuildOptions options;
 
+    void TearDown() override { std::filesystem::remove_all(root); }
     void SetUp() override
     {
         if (!fs::exists(kFont))

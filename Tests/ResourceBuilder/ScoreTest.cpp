@@ -1,5 +1,7 @@
 #include "Tools/ResourceBuilder/Score.h"
 
+#include "Tests/ResourceBuilder/Scratch.h"
+
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -14,7 +16,7 @@ namespace
 class ScoreTest : public ::testing::Test
 {
 protected:
-    std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "kvres-scores";
+    std::filesystem::path folder = scratchFolder();
     std::map<std::string, Settings> instruments{
         {"bell",
          {{"wave", "partials"},
@@ -27,6 +29,7 @@ protected:
         {"pad", {{"wave", "saw"}, {"attack", "0.2"}, {"sustain", "0.8"}, {"release", "0.5"}}},
     };
 
+    void TearDown() override { std::filesystem::remove_all(folder); }
     void SetUp() override { std::filesystem::create_directories(folder); }
     std::filesystem::path write(const std::string& name, const std::string& text)
     {

@@ -1,5 +1,7 @@
 #include "Tools/ResourceBuilder/Template.h"
 
+#include "Tests/ResourceBuilder/Scratch.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -19,8 +21,9 @@ public:
 class TemplateTest : public ::testing::Test
 {
 protected:
-    std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "kvres-templates";
+    std::filesystem::path folder = scratchFolder();
 
+    void TearDown() override { std::filesystem::remove_all(folder); }
     void SetUp() override
     {
         std::filesystem::remove_all(folder);
