@@ -260,6 +260,9 @@ void TitleLayer::RequestServerList()
 
 void TitleLayer::OnMovServerListCompleted(const ke::HttpResponse& response)
 {
+    // A list that arrives after the title was left has nobody to show it to.
+    if (!isRunning())
+        return;
     if (!response.succeeded && response.status == 0)
         return ExitWithCafeInKorean(kCannotConnect.get());
     if (!response.succeeded)

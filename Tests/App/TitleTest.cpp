@@ -511,3 +511,15 @@ TEST_F(TitleTest, SkippingTheOpeningMarksItSeenAndMovesOnAtOnce)
     EXPECT_TRUE(achieved(host.takeCalls(), 1));
     EXPECT_TRUE(onMainMenu());
 }
+
+TEST_F(TitleTest, AListThatArrivesAfterTheTitleWasLeftTouchesNothing)
+{
+    enter();
+    title->MoveToMainMenu();
+    ASSERT_TRUE(onMainMenu());
+    answer(0, "");
+    run(1.0 / 60);
+    ke::Node* main = stage_->runningScene()->childByTag(MainLayerTag);
+    EXPECT_EQ(main->childByTag(MessageDialogTag), nullptr);
+    EXPECT_FALSE(stage_->isPaused());
+}
