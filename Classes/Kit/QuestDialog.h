@@ -43,6 +43,8 @@ public:
     void onExit() override;
     bool onTouchBegan(const ke::Touch&) override { return true; }
     void onTouchEnded(const ke::Touch&) override;
+    // A touch that the system takes away (the app went to the background) is no tap.
+    void onTouchCancelled(const ke::Touch&) override {}
     void onBack() override;
 
     const std::string& message() const { return text_; }
@@ -144,6 +146,8 @@ public:
     void onExit() override;
     bool onTouchBegan(const ke::Touch&) override { return true; }
     void onTouchEnded(const ke::Touch&) override;
+    // A touch that the system takes away (the app went to the background) is no tap.
+    void onTouchCancelled(const ke::Touch&) override {}
     void onBack() override;
 
     const std::string& name() const { return name_; }

@@ -425,6 +425,21 @@ TEST_F(StoryDialogTest, FontSizeBelowThreeMeansTheUsualSize)
         EXPECT_EQ(dialog->fontSize(), used) << given;
         owner->removeChild(dialog);
     }
+    // The shorter form keeps the size and side it is given.
+    auto shorter = QuestMessageDialog::create(30, "Guide", "Hello.", 3, 1, owner.get(), &Owner::OnClose);
+    EXPECT_EQ(shorter->fontSize(), 30);
+    EXPECT_EQ(shorter->side(), 1);
+}
+
+TEST_F(StoryDialogTest, ATouchTakenAwayBySystemIsNoTap)
+{
+    story(0, nullptr, nullptr, &Owner::OnClose, nullptr);
+    QuestDialog* box = open(QuestDialog::create("Hi", 4, owner.get(), &Owner::OnClose), 1, 19);
+    run(1.0 / 60);
+    ASSERT_NE(box, nullptr);
+    stage_->touchBegan(1, {640, 600});
+    stage_->touches().cancelAll();
+    EXPECT_TRUE(owner->heard.empty());
 }
 
 TEST_F(StoryDialogTest, TheSideMovesThePortraitNameAndLine)

@@ -176,10 +176,18 @@ protected:
             std::count(audio_->effects.begin(), audio_->effects.end(), std::string("Sound/Effects/button_click.wav")));
     }
 
+    // The host calls since the last time, without the questions about the build.
+    std::vector<kelvadore::RecordingHost::Call> hostCalls()
+    {
+        auto calls = host.takeCalls();
+        std::erase_if(calls, [](const auto& call) { return call.method == "GetClientTarget"; });
+        return calls;
+    }
+
     std::vector<std::string> hostMethods()
     {
         std::vector<std::string> methods;
-        for (const auto& call : host.takeCalls())
+        for (const auto& call : hostCalls())
             methods.push_back(call.method);
         return methods;
     }
