@@ -100,6 +100,7 @@ TEST_F(CutsceneTest, TheGateEndingPlaysItsStepsInTheirTimeThenWaitsForATouch)
         {
             ke::Sprite* picture = pictureShowing(sample.picture);
             ASSERT_NE(picture, nullptr);
+            EXPECT_FALSE(picture->empty()) << "every picture of the story is packaged";
             EXPECT_GT(picture->opacity(), 0);
         }
         EXPECT_EQ(view.lock()->hasEnded(), sample.at > 48.1);
