@@ -259,6 +259,21 @@ TEST_F(ScriptsceneTest, AScriptThatCannotBeReadClosesAtOnce)
     }
 }
 
+TEST_F(ScriptsceneTest, ADownloadedCopyComesBeforeThePackagedOne)
+{
+    std::ofstream(resources_ / "script" / "script_5.json")
+        << scriptOf({R"({"line":0,"command":"script","text":"packaged"})"});
+    play(5);
+    ASSERT_NE(story(), nullptr);
+    EXPECT_EQ(story()->message(), "packaged");
+
+    writeScript(5, scriptOf({R"({"line":0,"command":"script","text":"downloaded"})"}));
+    play(5);
+    ASSERT_NE(story(), nullptr);
+    EXPECT_EQ(story()->message(), "downloaded");
+    EXPECT_EQ(requests(), 0u);
+}
+
 TEST_F(ScriptsceneTest, AScriptWithoutAnyCopyComesFromTheServer)
 {
     play(77);

@@ -7,6 +7,7 @@
 #include "Hosts/Headless/Harness.h"
 #include "Tests/Kit/KitFixture.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,14 @@ protected:
         transport_ = transport.get();
         ke::StageServices services;
         services.clock = &clock_;
-        services.resources = KELVADORE_TEST_RESOURCES;
+        // The packaged pictures and font, and a script folder of the test's own.
+        resources_ = writable_.string() + "-resources";
+        std::filesystem::remove_all(resources_);
+        std::filesystem::create_directories(resources_ / "script");
+        for (const char* folder : {"Images", "Fonts"})
+            std::filesystem::create_directory_symlink(std::filesystem::path(KELVADORE_TEST_RESOURCES) / folder,
+                                                      resources_ / folder);
+        services.resources = resources_;
         services.writable = writable_;
         services.audio = std::move(audio);
         services.http = std::move(transport);
@@ -77,6 +85,7 @@ protected:
         owner.reset();
         UserData::discardInstance();
         stage_.reset();
+        std::filesystem::remove_all(resources_);
     }
 
     UserData& user() { return UserData::getInstance(); }
@@ -110,6 +119,7 @@ protected:
         tapNode(*item);
     }
 
+    std::filesystem::path resources_;
     ke::headless::ScriptedTextEntry entry;
     std::shared_ptr<Owner> owner;
     int screenTaps = 0;
