@@ -40,6 +40,8 @@ constexpr int kGateSeenEnding = 2;
 constexpr const char* kMusic = "Sound/main_opening.ogg";
 constexpr const char* kThunder = "Sound/Effects/opening.mp3";
 constexpr int kThunderVibration = 10;
+constexpr const char* kGateSheet = "Images/gate.plist";
+constexpr const char* kGateFrame = "gate_all.png";
 constexpr const char* kSkipPicture = "Images/Text/btn_skip_normal.png";
 
 // The top-right corner where the skip button sits: a touch that begins there leaves at once.
@@ -115,6 +117,9 @@ void CutsceneView::startCutscene(int id)
     }
 
     SoundManager::sharedManager().PlayBackgroundMusic(kMusic, true);
+    // The gate's sheet belongs to the title and the main menu; a scene that has let it go gets it here.
+    if (!stage().frames().find(kGateFrame) && stage().frames().addSheet(kGateSheet))
+        loadedGateSheet_ = true;
     auto caption = Label::create("", kFont, kCaptionSize);
     caption->setColor(kWhite);
     caption->setAnchorPoint({0.5f, 0.5f});
@@ -278,6 +283,14 @@ void CutsceneView::endActions(int gateValue)
     if (user.gate_ending == 0)
         user.gate_ending = gateValue;
     ended_ = true;
+}
+
+void CutsceneView::onExit()
+{
+    ColorLayer::onExit();
+    if (loadedGateSheet_)
+        stage().frames().removeSheet(kGateSheet);
+    loadedGateSheet_ = false;
 }
 
 // ---- Leaving -----------------------------------------------------------------------------------------------

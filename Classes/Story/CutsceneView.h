@@ -55,6 +55,7 @@ public:
 
     void OnCutsceneCompleted(const ke::HttpResponse& response);
 
+    void onExit() override;
     bool onTouchBegan(const ke::Touch& touch) override;
     void onBack() override;
 
@@ -89,4 +90,5 @@ private:
 
     ke::Label* caption_ = nullptr;
     const std::vector<StoryStep>* steps_ = nullptr;
+    bool loadedGateSheet_ = false;
 };
