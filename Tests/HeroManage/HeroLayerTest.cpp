@@ -83,6 +83,29 @@ TEST_F(HeroLayerTest, TheStatusAndTheHeroColumnComeFromTheGameState)
     EXPECT_EQ(menu.childByTag(kSlotPictureTag + 1)->picture(), "equip19.png");
     EXPECT_EQ(menu.selectedEquipSlot(), -1);
     EXPECT_FALSE(menu.isBusy());
+    EXPECT_TRUE(audio_->music == "Sound/main_title.ogg" || audio_->music == "Sound/main_opening.ogg");
+}
+
+TEST_F(HeroLayerTest, UnreadMailAndRouletteTicketsMakeTheirButtonsPulse)
+{
+    user().unreadMessage = true;
+    user().rouletteenable = true;
+    user().tutorial_mode = 2;
+    HeroLayer& menu = enter();
+    tapNode(*menu.childByTag(QuestDialogTag));
+    ke::Node* mail = item(MenuTag::Mail);
+    ke::Node* roulette = item(MenuTag::Roulette);
+    run(0.9);
+    EXPECT_EQ(mail->runningActionCount(), 0u);
+    run(0.15);
+    EXPECT_EQ(mail->runningActionCount(), 1u);
+    EXPECT_GT(mail->scale(), 1.55f) << "on its way to 1.7";
+    EXPECT_EQ(roulette->runningActionCount(), 0u) << "no ticket";
+    run(3.9);
+    EXPECT_EQ(mail->runningActionCount(), 0u);
+    EXPECT_FLOAT_EQ(mail->scale(), 1.5f);
+    run(1.2);
+    EXPECT_EQ(mail->runningActionCount(), 1u) << "again five seconds later";
 }
 
 TEST_F(HeroLayerTest, SelectingAnItemShowsItsPricesOrWhyThereAreNone)

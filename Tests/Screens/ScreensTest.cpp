@@ -83,6 +83,20 @@ const Screen kScreens[] = {
      [](ke::Node& layer) { dynamic_cast<HeroLayer&>(layer).selectWeapon(0); }},
     {"main-menu-summon-question", kSceneMainMenu, seatPlayerFurtherOn,
      [](ke::Node& layer) { dynamic_cast<HeroLayer&>(layer).selectHero(4); }},
+    {"main-menu-mail-notice", kSceneMainMenu,
+     [](UserData& u)
+     {
+         herotest::SeatPlayer(u);
+         u.unreadMessage = true;
+     },
+     nullptr},
+    {"main-menu-tutorial", kSceneMainMenu,
+     [](UserData& u)
+     {
+         herotest::SeatPlayer(u);
+         u.tutorial_mode = 0;
+     },
+     nullptr},
 };
 
 class LanguageHost final : public StateHost
