@@ -11,6 +11,10 @@
 #include <filesystem>
 #include <optional>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace
 {
 
@@ -40,6 +44,22 @@ public:
 
 private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// The GL driver that SDL loads for a window keeps a little of what it allocates while it starts, and SDL
+// unloads it at the end, so the leak checker would blame the game for it.
+struct DriverStartIgnoredByLeakChecks
+{
+#if defined(__SANITIZE_ADDRESS__)
+    DriverStartIgnoredByLeakChecks()
+    {
+        __lsan_disable();
+    }
+    ~DriverStartIgnoredByLeakChecks()
+    {
+        __lsan_enable();
+    }
+#endif
 };
 
 ke::desktop::DesktopOptions options()
@@ -170,7 +190,11 @@ TEST(DesktopWindow, TurnsMouseKeysAndInputMethodIntoTheGamesInput)
     environment.set("SDL_VIDEODRIVER", "offscreen");
     environment.set("SDL_AUDIODRIVER", "no-such-device");
     std::string error;
-    auto desktop = ke::desktop::DesktopWindow::open(options(), &error);
+    auto desktop = [&]
+    {
+        [[maybe_unused]] const DriverStartIgnoredByLeakChecks ignored;
+        return ke::desktop::DesktopWindow::open(options(), &error);
+    }();
     ASSERT_NE(desktop, nullptr) << error;
     auto scene = ke::Node::make<ke::Scene>();
     scene->addChild(ke::Node::make<Recorder>());
