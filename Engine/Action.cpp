@@ -324,7 +324,8 @@ TweenPtr scaleBy(float seconds, float by)
 
 TweenPtr rotateTo(float seconds, float degrees)
 {
-    // Turns the short way round, as a dial would.
+    // Turns the short way from where the node stands to the given angle: a turn to -180 and then to -360 keeps
+    // going the same way round.
     auto from = std::make_shared<float>();
     auto delta = std::make_shared<float>();
     return tween(
@@ -332,10 +333,10 @@ TweenPtr rotateTo(float seconds, float degrees)
         [=](Node* n)
         {
             *from = std::fmod(n->rotation(), 360.f);
-            float d = std::fmod(degrees, 360.f) - *from;
-            if (d > 180)
+            float d = degrees - *from;
+            while (d > 180)
                 d -= 360;
-            if (d < -180)
+            while (d < -180)
                 d += 360;
             *delta = d;
         },

@@ -123,10 +123,30 @@ void BackDispatcher::remove(Node* owner)
         if (entry->owner == owner)
             entry->alive = false;
     std::erase_if(entries_, [](const auto& e) { return !e->alive; });
+    clearExclusive(owner);
+}
+
+void BackDispatcher::setExclusive(Node* owner, std::function<void()> handler)
+{
+    exclusive_ = std::make_shared<Entry>(Entry{owner, std::move(handler)});
+}
+
+void BackDispatcher::clearExclusive(Node* owner)
+{
+    if (exclusive_ && exclusive_->owner == owner)
+        exclusive_.reset();
 }
 
 void BackDispatcher::press()
 {
+    if (exclusive_)
+    {
+        // The handler usually clears itself.
+        const auto exclusive = exclusive_;
+        if (exclusive->handler)
+            exclusive->handler();
+        return;
+    }
     const auto snapshot = entries_;
     for (const auto& entry : snapshot)
         if (entry->alive && entry->handler)

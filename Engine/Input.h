@@ -64,12 +64,16 @@ private:
 };
 
 // The Back key goes to every handler, oldest first. One added during a press does not get it; one removed during
-// it is not called.
+// it is not called. While an exclusive handler is set, it alone gets the key: an open text entry takes Back to
+// close itself, and nothing behind it may react.
 class BackDispatcher
 {
 public:
     void add(Node* owner, std::function<void()> handler);
     void remove(Node* owner);
+    void setExclusive(Node* owner, std::function<void()> handler);
+    void clearExclusive(Node* owner);
+    bool hasExclusive() const { return exclusive_ != nullptr; }
     void press();
     size_t size() const { return entries_.size(); }
 
@@ -81,6 +85,7 @@ private:
         bool alive = true;
     };
     std::vector<std::shared_ptr<Entry>> entries_;
+    std::shared_ptr<Entry> exclusive_;
 };
 
 } // namespace ke

@@ -24,7 +24,7 @@ Stage& stage()
 
 Stage::Stage(StageServices services)
     : clock_(services.clock), design_(services.design), files_(services.resources, services.writable),
-      textures_(files_), frames_(files_, textures_), defaults_(files_),
+      textures_(files_), frames_(files_, textures_), fonts_(files_, textures_), defaults_(files_),
       audio_(services.audio ? std::move(services.audio) : makeSilentAudio()),
       http_(std::make_unique<HttpClient>(services.http ? std::move(services.http) : makeCurlTransport())),
       textEntry_(services.textEntry)

@@ -3,6 +3,7 @@
 #include "Engine/Audio.h"
 #include "Engine/Clock.h"
 #include "Engine/Files.h"
+#include "Engine/Font.h"
 #include "Engine/Http.h"
 #include "Engine/Input.h"
 #include "Engine/Node.h"
@@ -92,6 +93,7 @@ public:
     Files& files() { return files_; }
     TextureCache& textures() { return textures_; }
     FrameCache& frames() { return frames_; }
+    FontCache& fonts() { return fonts_; }
     Renderer& renderer() { return renderer_; }
     TouchDispatcher& touches() { return touches_; }
     BackDispatcher& backKey() { return back_; }
@@ -113,6 +115,7 @@ private:
     Files files_;
     TextureCache textures_;
     FrameCache frames_;
+    FontCache fonts_;
     Renderer renderer_;
     TouchDispatcher touches_;
     BackDispatcher back_;

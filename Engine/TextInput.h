@@ -21,6 +21,8 @@ public:
     virtual void entryCancelled() = 0;
 };
 
+// Told of a confirm or a cancel, the listener closes the entry itself, and may open it again from inside that call:
+// a host is done with an entry once it has reported its end.
 class TextEntryHost
 {
 public:

@@ -1,0 +1,208 @@
+#include "Hosts/Desktop/DesktopHost.h"
+
+#include "Classes/Bridge/HostInbox.h"
+#include "Engine/Log.h"
+#include "Social/HostCallbacks.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <fstream>
+#include <random>
+#include <thread>
+
+extern char** environ;
+
+namespace kelvadore
+{
+namespace
+{
+constexpr std::size_t kGuestKeyLength = 32;
+
+std::string randomHex(std::size_t digits)
+{
+    std::random_device device;
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text;
+    while (text.size() < digits)
+    {
+        unsigned bits = device();
+        for (int i = 0; i < 8 && text.size() < digits; ++i, bits >>= 4)
+            text += kDigits[bits & 0xF];
+    }
+    return text;
+}
+
+bool isGuestKey(std::string_view key)
+{
+    return key.size() == kGuestKeyLength && key.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+std::string readKey(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string key;
+    std::getline(in, key);
+    return key;
+}
+
+// Written beside, flushed and renamed, so that a failure never leaves half a key; never readable by others.
+bool writeKey(const std::filesystem::path& path, const std::string& key)
+{
+    const std::filesystem::path beside = path.string() + ".new";
+    const int fd = ::open(beside.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const std::string line = key + "\n";
+    const bool written = ::fchmod(fd, 0600) == 0 &&
+                         ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size()) && ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !written || ::rename(beside.c_str(), path.c_str()) != 0)
+    {
+        ::unlink(beside.c_str());
+        return false;
+    }
+    return true;
+}
+
+void copyToClipboard(const std::string& text)
+{
+    if (SDL_SetClipboardText(text.c_str()) != 0)
+        ke::logError("the shared text could not be put on the clipboard: {}", SDL_GetError());
+}
+
+// What the host would send back later, sent back at the next frame.
+void webviewClosed()
+{
+    HostInbox::post([] { hostcallbacks::OnWebviewClosed(); });
+}
+
+const std::string* textArgument(std::span<const HostValue> args, std::size_t index)
+{
+    return index < args.size() ? std::get_if<std::string>(&args[index]) : nullptr;
+}
+
+int intArgument(std::span<const HostValue> args, std::size_t index)
+{
+    const auto* value = index < args.size() ? std::get_if<std::int32_t>(&args[index]) : nullptr;
+    return value ? *value : 0;
+}
+} // namespace
+
+bool isWebAddress(std::string_view url)
+{
+    std::string_view rest;
+    if (url.starts_with("https://"))
+        rest = url.substr(8);
+    else if (url.starts_with("http://"))
+        rest = url.substr(7);
+    else
+        return false;
+    if (rest.empty() || rest.front() == '/' || rest.front() == '?' || rest.front() == '#')
+        return false;
+    for (const char c : url)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F)
+            return false;
+    return true;
+}
+
+bool spawnBrowser(const std::string& url)
+{
+    std::string program = "xdg-open";
+    std::array<char*, 3> argv{program.data(), const_cast<char*>(url.c_str()), nullptr};
+    pid_t child = 0;
+    if (::posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+        return false;
+    // The opener returns when the browser has the address; nobody waits for it but this.
+    std::thread([child] { ::waitpid(child, nullptr, 0); }).detach();
+    return true;
+}
+
+DesktopHost::DesktopHost(DesktopHostOptions options) : options_(std::move(options))
+{
+    if (!options_.openUrl)
+        options_.openUrl = [](const std::string& url)
+        {
+            if (!spawnBrowser(url))
+                ke::logError("no browser could be started");
+        };
+    if (!options_.copyText)
+        options_.copyText = copyToClipboard;
+}
+
+const std::string& DesktopHost::guestKey()
+{
+    if (!guestKey_.empty())
+        return guestKey_;
+    const std::filesystem::path path = options_.dataDir / kGuestKeyFile;
+    std::string key = readKey(path);
+    if (isGuestKey(key))
+    {
+        // An older copy may have been readable by others.
+        ::chmod(path.c_str(), 0600);
+        return guestKey_ = key;
+    }
+    key = randomHex(kGuestKeyLength);
+    std::error_code error;
+    std::filesystem::create_directories(options_.dataDir, error);
+    if (!writeKey(path, key))
+        ke::logError("the guest key could not be kept in {}", options_.dataDir.string());
+    return guestKey_ = key;
+}
+
+std::optional<HostValue> DesktopHost::call(std::string_view className, std::string_view method, std::string_view,
+                                           std::span<const HostValue> args)
+{
+    if (className != kActivityClass)
+        return std::nullopt;
+    if (method == "GetClientTarget")
+        return std::int32_t{options_.clientType};
+    if (method == "GetGuestKey")
+        return guestKey();
+    if (method == "ExitGame" || method == "ExitGameWithAds" || method == "Terminate")
+    {
+        if (options_.quit)
+            options_.quit();
+        return Void{};
+    }
+    if (method == "OpenWebBrowser")
+    {
+        const std::string* url = textArgument(args, 0);
+        if (url && isWebAddress(*url))
+            options_.openUrl(*url);
+        else
+            ke::logError("only http and https addresses are opened");
+        return Void{};
+    }
+    if (method == "ShareWith")
+    {
+        if (const std::string* text = textArgument(args, 0))
+            options_.copyText(*text);
+        webviewClosed();
+        return Void{};
+    }
+    if (method == "GoogleAnalytics_Send" || method == "OpenWebViewWithPos" || method == "OpenWebView")
+    {
+        webviewClosed();
+        return Void{};
+    }
+    if (method == "PurchaseItem" || method == "PurchaseItemEasy2Pay")
+    {
+        const int code = intArgument(args, 0);
+        HostInbox::post([code, txid = "sandbox-" + randomHex(32)]
+                        { hostcallbacks::sendChargeResultSuccess(code, txid, "sandbox"); });
+        return Void{};
+    }
+    if (method == "PurchaseCheck" || method == "Vibrate" || method == "VibratePattern" || method == "CloseWebView" ||
+        method == "CloseWebViewWithoutAnimation")
+        return Void{};
+    if (method == "isInstalledApp")
+        return false;
+    return std::nullopt;
+}
+
+} // namespace kelvadore
