@@ -68,7 +68,6 @@ private:
     void handle(const union SDL_Event& event);
     void updateFramebufferSize();
     Vec2 toDesign(int windowX, int windowY) const;
-    void wheel(Vec2 design, float steps);
     void enterBackground();
     void enterForeground();
 
