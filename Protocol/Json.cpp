@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace protocol
 {
@@ -85,6 +86,12 @@ void copyFixedText(char* buffer, size_t size, std::string_view text)
     buffer[length] = '\0';
 }
 
+float toFloat(double value)
+{
+    constexpr double limit = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(value, -limit, limit));
+}
+
 JsonView JsonView::operator[](std::string_view key) const
 {
     if (!isObject())
@@ -162,7 +169,10 @@ std::optional<std::string_view> JsonView::toString() const
 
 bool JsonView::read(std::string_view key, float& field) const
 {
-    return assign(operator[](key).toNumber(), field);
+    const auto number = operator[](key).toNumber();
+    if (number)
+        field = toFloat(*number);
+    return number.has_value();
 }
 
 bool JsonView::read(std::string_view key, std::string& field) const

@@ -26,6 +26,9 @@ template <size_t N> void copyFixedText(char (&buffer)[N], std::string_view text)
     copyFixedText(buffer, N, text);
 }
 
+// A number as a float, held inside the float range: JSON numbers can be far larger.
+float toFloat(double value);
+
 // A read-only look at one JSON value that may be absent. Asking for a member of something that is not an object,
 // an element of something that is not an array, or a value of the wrong type gives "absent", never a crash.
 class JsonView

@@ -230,9 +230,13 @@ void fbNativeExtension::nativeCallback(int action, const std::string& json)
     {
     case 1:
     {
-        const bool parsed = parseHostJson(json, document);
-        const auto result = parsed ? document.FindMember("result") : document.MemberEnd();
-        if (parsed && result != document.MemberEnd() && result->value.IsInt64() && result->value.GetInt64() == 0)
+        bool loggedIn = false;
+        if (parseHostJson(json, document))
+        {
+            const auto result = document.FindMember("result");
+            loggedIn = result != document.MemberEnd() && result->value.IsInt64() && result->value.GetInt64() == 0;
+        }
+        if (loggedIn)
             fbResponseHandler::fire(slots.loginSuccess);
         else
             fbResponseHandler::fire(slots.loginFailure, std::string(kParseErrorCode), std::string(kParseErrorMessage));

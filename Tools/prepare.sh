@@ -43,11 +43,17 @@ fetch_icons() {
   "$ROOT/Tools/fetch-icons"
 }
 
+# Configures once; again only when a setting asked for is not in the cache yet.
 configure() {
   local preset="$1" dir="$2"
+  shift 2
+  local setting
+  for setting in "$@"; do
+    grep -qs -- "${setting#-D}" "$dir/CMakeCache.txt" || rm -f "$dir/build.ninja"
+  done
   if [ ! -f "$dir/build.ninja" ]; then
     say "Configuring ($preset)"
-    cmake --preset "$preset" >/dev/null
+    cmake --preset "$preset" "$@" >/dev/null
   fi
 }
 

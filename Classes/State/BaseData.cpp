@@ -19,7 +19,7 @@ int intOr(JsonView element, std::string_view key, int fallback)
 float numberOr(JsonView element, std::string_view key, float fallback)
 {
     const auto number = element[key].toDecimal();
-    return number ? static_cast<float>(*number) : fallback;
+    return number ? protocol::toFloat(*number) : fallback;
 }
 
 // A number cut toward zero, held inside the range of an int.

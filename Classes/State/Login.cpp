@@ -37,7 +37,7 @@ void UserData::RequestDownloadSave()
     finished = failed = updateRequired = maintenance = false;
     StateHost& host = stateHost();
     guestKey = host.guestKey();
-    userId = host.accountId();
+    userId = accountIdOf(host);
 
     ServerCall call("/userinfo_v2.php", "userinfo");
     call.field("userid", userId)
@@ -127,9 +127,16 @@ void UserData::RequestBaseData(int kind)
     if (kind < 0 || kind >= kBaseDataKinds)
         return;
     baseDataKind = kind;
-    ServerCall("/baseinfo.php", "baseinfo")
-        .field("info", kBaseDataFiles[kind].info)
-        .send(this, &UserData::OnBaseDataCompleted);
+    const ServerCall call = ServerCall("/baseinfo.php", "baseinfo").field("info", kBaseDataFiles[kind].info);
+    // Each reply is stored as the table it asked for, even when a second login's chain overlaps this one.
+    if (auto self = weak_from_this().lock())
+        return call.sendWith(
+            [self = std::move(self), kind](const ke::HttpResponse& response)
+            {
+                self->baseDataKind = kind;
+                self->OnBaseDataCompleted(response);
+            });
+    call.send(this, &UserData::OnBaseDataCompleted);
 }
 
 void UserData::OnBaseDataCompleted(const ke::HttpResponse& response)

@@ -51,7 +51,7 @@ void UserData::WriteDocumentWithCoin(rapidjson::Document& document, int, int, bo
 {
     StateHost& host = stateHost();
     guestKey = host.guestKey();
-    userId = host.accountId();
+    userId = accountIdOf(host);
     savedtime = fresh ? 0 : deviceTime();
 
     auto& allocator = document.GetAllocator();

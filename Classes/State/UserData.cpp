@@ -2,6 +2,7 @@
 
 #include "Classes/State/StateHost.h"
 #include "Engine/Stage.h"
+#include "Social/HostCallbacks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,6 +53,9 @@ constexpr GradeName kGradeNames[] = {
     {"황태자 ", "Crown Prince"}, {"황제 ", "Emperor"},
 };
 
+// How long "do not show again today" hides the web notice, in server time.
+constexpr int kWebNoticeHidden = 86400;
+
 // Client types of the English build.
 constexpr int kFirstEnglishClient = 31;
 constexpr int kLastEnglishClient = 39;
@@ -62,7 +66,16 @@ UserData& UserData::getInstance()
 {
     auto& user = instance();
     if (!user)
-        user = std::make_shared<UserData>();
+    {
+        user = std::make_shared<UserData>(Token{});
+        kelvadore::hostcallbacks::setNeverSeenHandler(
+            []
+            {
+                UserData& state = getInstance();
+                state.last_webnoticeHide = state.getTime() + kWebNoticeHidden;
+                state.SaveUserData(false);
+            });
+    }
     return *user;
 }
 
@@ -71,7 +84,7 @@ void UserData::discardInstance()
     instance().reset();
 }
 
-UserData::UserData()
+UserData::UserData(Token)
 {
     for (int slot = 0; slot < kPriceTags; ++slot)
         ResetPriceData(slot);
@@ -94,7 +107,7 @@ void UserData::ResetUserData()
 {
     StateHost& host = stateHost();
     guestKey = host.guestKey();
-    userId = host.accountId();
+    userId = accountIdOf(host);
     username = host.accountName();
 
     // Slots 0..9 show one level-0 item of each type until a document arrives.

@@ -49,7 +49,13 @@ public:
     // Forgets the state, as if the process had ended; the next getInstance builds it again from the files.
     static void discardInstance();
 
-    UserData();
+    // Only getInstance builds one: the object is far too large for a stack.
+    class Token
+    {
+        friend class UserData;
+        explicit Token() = default;
+    };
+    explicit UserData(Token);
     virtual ~UserData();
     UserData(const UserData&) = delete;
     UserData& operator=(const UserData&) = delete;

@@ -124,53 +124,62 @@ constexpr int UserData::*kBaseStamps[kBaseDataKinds] = {&UserData::itembasetime,
 constexpr int kRouletteOpens = 1435827600;
 constexpr int kRouletteLateClients[] = {2, 22, 99};
 
-std::optional<double> value(JsonView member, Rule rule)
+constexpr bool targetFits(const ScalarKey& key)
 {
-    switch (rule)
+    switch (key.rule)
     {
     case Rule::Int:
-        return member.toInt();
     case Rule::Time:
-        return member.toTime();
-    case Rule::Flag:
-        if (const auto flag = member.toBool())
-            return *flag ? 1 : 0;
-        return std::nullopt;
-    case Rule::Number:
-        return member.toNumber();
-    case Rule::Positive:
-        if (const auto n = member.toInt())
-            return *n > 0 ? 1 : 0;
-        return std::nullopt;
-    case Rule::One:
-        if (const auto n = member.toInt())
-            return *n == 1 ? 1 : 0;
-        return std::nullopt;
+        return std::holds_alternative<int UserData::*>(key.target);
     case Rule::Wide:
-        break;
+        return std::holds_alternative<int64_t UserData::*>(key.target);
+    case Rule::Number:
+        return std::holds_alternative<float UserData::*>(key.target);
+    case Rule::Flag:
+    case Rule::Positive:
+    case Rule::One:
+        return std::holds_alternative<bool UserData::*>(key.target);
     }
-    return std::nullopt;
+    return false;
 }
+static_assert(std::ranges::all_of(kHeaderKeys, targetFits) && std::ranges::all_of(kBodyKeys, targetFits));
 
 void readScalars(UserData& user, JsonView object, const ScalarKey* begin, const ScalarKey* end)
 {
     for (const ScalarKey* key = begin; key != end; ++key)
     {
         const JsonView member = object[key->key];
-        if (!member.exists())
-            continue;
-        if (key->rule == Rule::Wide)
+        switch (key->rule)
         {
-            if (const auto wide = member.toInt64())
-                user.*std::get<int64_t UserData::*>(key->target) = *wide;
-            continue;
+        case Rule::Int:
+            if (const auto n = member.toInt())
+                user.*std::get<int UserData::*>(key->target) = *n;
+            break;
+        case Rule::Time:
+            if (const auto n = member.toTime())
+                user.*std::get<int UserData::*>(key->target) = *n;
+            break;
+        case Rule::Wide:
+            if (const auto n = member.toInt64())
+                user.*std::get<int64_t UserData::*>(key->target) = *n;
+            break;
+        case Rule::Number:
+            if (const auto n = member.toNumber())
+                user.*std::get<float UserData::*>(key->target) = protocol::toFloat(*n);
+            break;
+        case Rule::Flag:
+            if (const auto flag = member.toBool())
+                user.*std::get<bool UserData::*>(key->target) = *flag;
+            break;
+        case Rule::Positive:
+            if (const auto n = member.toInt())
+                user.*std::get<bool UserData::*>(key->target) = *n > 0;
+            break;
+        case Rule::One:
+            if (const auto n = member.toInt())
+                user.*std::get<bool UserData::*>(key->target) = *n == 1;
+            break;
         }
-        const auto read = value(member, key->rule);
-        if (!read)
-            continue;
-        std::visit([&](auto field)
-                   { user.*field = static_cast<std::remove_reference_t<decltype(user.*field)>>(*read); },
-                   key->target);
     }
 }
 
@@ -206,7 +215,7 @@ void readItem(_ItemData& item, JsonView element, int type, int itemLevel)
     // A number that is neither a fraction nor a 32-bit integer counts as 0; anything else keeps the value.
     const JsonView special = element["special_value"];
     if (const auto decimal = special.toDecimal())
-        item.special_value[0] = static_cast<float>(*decimal);
+        item.special_value[0] = protocol::toFloat(*decimal);
     else if (special.exists() && special.value()->IsNumber())
         item.special_value[0] = 0;
 }

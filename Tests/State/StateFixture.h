@@ -119,13 +119,14 @@ protected:
         return *transport_;
     }
 
-    // Answers the oldest request still held and delivers the reply on this thread.
-    void answer(long status, std::string body)
+    // Answers the oldest request still held (or the one at `index`) and delivers the reply on this thread.
+    void answer(long status, std::string body) { answerAt(0, status, std::move(body)); }
+    void answerAt(size_t index, long status, std::string body)
     {
         auto& held = transport().held;
-        ASSERT_FALSE(held.empty()) << "no request is waiting";
-        auto request = std::move(held.front());
-        held.erase(held.begin());
+        ASSERT_LT(index, held.size()) << "no such request is waiting";
+        auto request = std::move(held[index]);
+        held.erase(held.begin() + static_cast<std::ptrdiff_t>(index));
         ke::HttpResponse response;
         response.status = status;
         response.succeeded = status == 200;
