@@ -43,12 +43,17 @@ bool readNumber(std::string_view text, double& out)
     return ec == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
+// A comment starts with a word that begins with '#' (C#4 is a note, not a comment).
 std::vector<std::string> words(const std::string& line)
 {
     std::vector<std::string> result;
-    std::istringstream in(line.substr(0, line.find('#')));
+    std::istringstream in(line);
     for (std::string w; in >> w;)
+    {
+        if (w[0] == '#')
+            break;
         result.push_back(w);
+    }
     return result;
 }
 
@@ -826,6 +831,10 @@ std::vector<float> renderScore(const Score& score)
         std::vector<float> dry(total);
         for (std::size_t n = 0; n < part.notes.size(); ++n)
             renderNote(voice, part.notes[n], score.rate, (p + 1) * 100003 + n, dry);
+        // An encoder fed a NaN crashes; say which part went wrong instead.
+        if (!std::all_of(dry.begin(), dry.end(), [](float x) { return std::isfinite(x); }))
+            throw std::runtime_error(fmt::format("{}: part '{}' does not give finite samples (check its settings)",
+                                                 score.file.string(), part.instrument));
         const double angle = (voice.pan + 1) * std::numbers::pi / 4;
         const auto l = static_cast<float>(std::cos(angle) * std::numbers::sqrt2);
         const auto r = static_cast<float>(std::sin(angle) * std::numbers::sqrt2);
@@ -881,6 +890,8 @@ std::vector<float> renderScore(const Score& score)
             out[2 * i + 1] = right[i];
         }
     }
+    if (!std::all_of(out.begin(), out.end(), [](float x) { return std::isfinite(x); }))
+        throw std::runtime_error(fmt::format("{}: the mix does not give finite samples", score.file.string()));
     normalise(out, score.channels, score.rate, score.levelRms, score.levelPeak);
     return out;
 }
@@ -950,9 +961,16 @@ void writeAudio(const std::filesystem::path& file, const std::vector<float>& sam
         double quality = 0.5;
         sf_command(out, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof quality);
     }
+    // In blocks: the Vorbis encoder falls over when handed a long piece in one call.
     const auto frames = static_cast<sf_count_t>(samples.size() / static_cast<std::size_t>(channels));
-    const sf_count_t written = sf_writef_float(out, samples.data(), frames);
-    const std::string problem = written == frames ? "" : sf_strerror(out);
+    constexpr sf_count_t kBlock = 4096;
+    std::string problem;
+    for (sf_count_t at = 0; at < frames && problem.empty(); at += kBlock)
+    {
+        const sf_count_t count = std::min(kBlock, frames - at);
+        if (sf_writef_float(out, samples.data() + at * channels, count) != count)
+            problem = sf_strerror(out);
+    }
     sf_close(out);
     if (!problem.empty())
         throw std::runtime_error(fmt::format("{}: cannot write: {}", file.string(), problem));
