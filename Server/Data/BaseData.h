@@ -1,0 +1,77 @@
+#pragma once
+
+#include "Server/Rules/Records.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace kvs
+{
+
+// The four base-data documents, the same files that the client ships with. The server serves them whole and reads
+// from them what it needs to make items and heroes.
+enum class BaseKind
+{
+    Item,
+    Stage,
+    Field,
+    Dungeon,
+};
+inline constexpr std::array kBaseKinds{BaseKind::Item, BaseKind::Stage, BaseKind::Field, BaseKind::Dungeon};
+
+struct BonusRange
+{
+    int min = 0;
+    int max = 0;
+};
+
+struct ItemKind
+{
+    std::string name;
+    std::string namekr;
+    int icon = 0;
+    int subicon = -1;
+    int setid = -1;
+    StatBlock stats; // the kind's own statistics at its level
+    BonusRange atkAdded, defAdded, spdAdded, lukAdded, hpAdded;
+};
+
+struct HeroKind
+{
+    int price = 0;
+    StatBlock stats;
+};
+
+class BaseData
+{
+public:
+    // Reads "itembase_list.json", "stage_list.json", "field_list.json" and "dungeon_list.json" from `dir`.
+    // Returns an error text when one is missing or is not a JSON object.
+    std::optional<std::string> load(const std::filesystem::path& dir);
+    // For tests and the embedding game: the documents given as texts, keyed by kind.
+    std::optional<std::string> loadTexts(std::map<BaseKind, std::string> texts);
+
+    const std::string& document(BaseKind kind) const { return documents_.at(index(kind)); }
+    std::int64_t stamp(BaseKind kind) const { return stamps_.at(index(kind)); }
+    const ItemKind* item(int type, int level) const;
+    const HeroKind* hero(int type) const;
+
+    static std::string_view fileName(BaseKind kind);
+    static std::optional<BaseKind> kindOfRequest(std::string_view info); // "item", "stage", "field", "dun"
+
+private:
+    static std::size_t index(BaseKind kind) { return static_cast<std::size_t>(kind); }
+
+    std::array<std::string, 4> documents_;
+    std::array<std::int64_t, 4> stamps_{};
+    std::map<std::pair<int, int>, ItemKind> items_;
+    std::map<int, HeroKind> heroes_;
+};
+
+} // namespace kvs
