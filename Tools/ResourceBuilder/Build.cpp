@@ -1,4 +1,5 @@
 #include "Tools/ResourceBuilder/Build.h"
+#include "Tools/ResourceBuilder/BaseData.h"
 
 #include "Tools/ResourceBuilder/Icons.h"
 #include "Tools/ResourceBuilder/Raster.h"
@@ -361,6 +362,28 @@ BuildResult build(const BuildOptions& o)
     planCopies(o.source / "Json", o.out / "Json", o.tool, first, result.upToDate, progress);
     planCopies(o.source / "script", o.out / "script", o.tool, first, result.upToDate, progress);
     planCopies(o.source / "CREDITS.md", o.out / "CREDITS.md", o.tool, first, result.upToDate, progress);
+    // -- base data and scripts, made from the compact tables --
+    const fs::path data = o.source / "Data";
+    if (fs::is_directory(data))
+    {
+        std::set<fs::path> dataInputs{o.tool};
+        for (const auto& entry : fs::directory_iterator(data))
+            dataInputs.insert(entry.path());
+        const std::vector<fs::path> dataOutputs{o.out / "Json" / "itembase_list.json",
+                                                o.out / "Json" / "stage_list.json", o.out / "Json" / "field_list.json",
+                                                o.out / "Json" / "dungeon_list.json"};
+        if (fresh(dataOutputs, dataInputs))
+            ++result.upToDate;
+        else
+            first.push_back({"base data", 0,
+                             [&, data]
+                             {
+                                 std::string error;
+                                 if (!buildBaseData(data, o.out, error))
+                                     throw std::runtime_error(error);
+                                 progress->done("Json/ and script/ from Data/");
+                             }});
+    }
     const fs::path fontOut = o.out / "Fonts" / "AuctionGothic_Medium.ttf";
     if (fresh({fontOut}, {o.font, o.tool}))
         ++result.upToDate;
