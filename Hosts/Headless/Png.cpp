@@ -1,6 +1,8 @@
 #include "Engine/Files.h"
 #include "Hosts/Headless/OffscreenContext.h"
 
+// Its own copy, so that it links beside the resource builder's.
+#define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
 #pragma GCC diagnostic push
