@@ -259,6 +259,8 @@ void DesktopWindow::run()
             handle(event);
         if (!running_ || inBackground_)
             continue;
+        if (frame_)
+            frame_();
         stage_->frame();
         SDL_GL_SwapWindow(window_);
         // Where vsync is not honoured, a frame still takes the stage's frame interval.
