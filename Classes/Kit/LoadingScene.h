@@ -20,6 +20,7 @@ using MainLayerFactory = std::function<std::shared_ptr<ke::Layer>()>;
 
 // Scenes never include each other: the application fills this table, and the loading scene builds from it.
 void RegisterSceneTarget(int id, MainLayerFactory factory);
+bool IsSceneTarget(int id);
 
 // Shows the loading picture for one frame, then builds the target scene and replaces the running one with it.
 class LoadingScene : public ke::Scene
