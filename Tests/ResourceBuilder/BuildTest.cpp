@@ -1,0 +1,175 @@
+#include "Tools/ResourceBuilder/Build.h"
+#include "Tools/ResourceBuilder/Expression.h"
+#include "Tools/ResourceBuilder/Raster.h"
+#include "Tools/ResourceBuilder/Template.h"
+#include "Tools/ResourceBuilder/TextMetrics.h"
+
+#include "Tests/ResourceBuilder/Scratch.h"
+#include <cairo.h>
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <fstream>
+#include <thread>
+
+namespace kvres
+{
+namespace
+{
+
+namespace fs = std::filesystem;
+
+const fs::path kFont = "/usr/share/fonts/truetype/nanum/NanumBarunGothic.ttf";
+
+void write(const fs::path& file, const std::string& text)
+{
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+}
+
+class BuildTest : public ::testing::Test
+{
+protected:
+    fs::path root = scratchFolder();
+    BuildOptions options;
+
+    void TearDown() override { std::filesystem::remove_all(root); }
+    void SetUp() override
+    {
+        if (!fs::exists(kFont))
+            GTEST_SKIP() << "fonts-nanum is not installed";
+        fs::remove_all(root);
+        const fs::path src = root / "Resources";
+        write(root / "icons.json",
+              R"({"prefix":"t","icons":{"dot":{"body":"<path fill=\"currentColor\" d=\"M0 0h512v512H0z\"/>"}}})");
+        write(src / "Art/templates/plate.svg",
+              "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"{{w}}\" height=\"{{h}}\">"
+              "<rect width=\"{{w}}\" height=\"{{h}}\" fill=\"{{if(pressed, dark(top, 0.5), top)}}\"/>"
+              "<g transform=\"scale(0.01)\">{{icon \"dot\"}}</g></svg>");
+        write(src / "Art/palettes.tsv", "red\ttop=#ff0000\n");
+        write(src / "Art/sheets.tsv", "Images/ui.plist\tImages/ui.png\t64x64\n");
+        write(src / "Art/pictures/all.tsv", "# name\tsheet\ttemplate\tsize\n"
+                                            "Images/solo.png\t-\tplate\t8x8\tpalette=red\n"
+                                            "btn_{normal,selected}.png\tImages/ui.plist\tplate\t20x10\tpalette=red\n");
+        write(src / "Sound/instruments.tsv", "beep\twave=sine decay=0.1 sustain=0\n");
+        write(src / "Sound/sounds.tsv", "Sound/beep.wav\tscores/beep.score\n");
+        write(src / "Sound/scores/beep.score", "tempo 60\nlength 0.2\nmono\npart beep\n A5:0.1\nend\n");
+        write(src / "Json/base.json", "{}");
+        write(src / "CREDITS.md", "thanks");
+        write(root / "tool", "");
+        options.source = src;
+        options.icons = root / "icons.json";
+        options.out = root / "out";
+        options.font = kFont;
+        options.tool = root / "tool";
+        options.jobs = 4;
+    }
+};
+
+TEST_F(BuildTest, MakesEverythingOnceAndAgainOnlyWhatChanged)
+{
+    const BuildResult first = build(options);
+    EXPECT_EQ(first.built, 6); // solo, the sheet, the sound, the data, the credits, the font
+    for (const char* file : {"Images/solo.png", "Images/ui.png", "Images/ui.plist", "Sound/beep.wav", "Json/base.json",
+                             "CREDITS.md", "Fonts/AuctionGothic_Medium.ttf"})
+        EXPECT_TRUE(fs::exists(options.out / file)) << file;
+
+    pugi::xml_document sheet;
+    ASSERT_TRUE(sheet.load_file((options.out / "Images/ui.plist").c_str()));
+    EXPECT_STREQ(sheet.child("sheet").attribute("texture").value(), "ui.png");
+    EXPECT_EQ(
+        std::distance(sheet.child("sheet").children("frame").begin(), sheet.child("sheet").children("frame").end()), 2);
+
+    const BuildResult second = build(options);
+    EXPECT_EQ(second.built, 0);
+    EXPECT_EQ(second.upToDate, 6);
+
+    // A newer score makes only its sound again.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    write(options.source / "Sound/scores/beep.score", "tempo 60\nlength 0.3\nmono\npart beep\n A5:0.1\nend\n");
+    EXPECT_EQ(build(options).built, 1);
+}
+
+TEST_F(BuildTest, PressedButtonsAreDarkerAndFramesSitWhereTheSheetSays)
+{
+    build(options);
+    pugi::xml_document sheet;
+    ASSERT_TRUE(sheet.load_file((options.out / "Images/ui.plist").c_str()));
+    const Surface texture(cairo_image_surface_create_from_png((options.out / "Images/ui.png").c_str()));
+    ASSERT_EQ(surfaceWidth(texture), 64);
+    int stride = 0;
+    const std::uint32_t* pixels = surfacePixels(texture, stride);
+    std::map<std::string, std::uint32_t> centre;
+    for (const pugi::xml_node frame : sheet.child("sheet").children("frame"))
+    {
+        const int x = frame.attribute("x").as_int() + 10, y = frame.attribute("y").as_int() + 5;
+        centre[frame.attribute("name").value()] = pixels[y * (stride / 4) + x];
+    }
+    EXPECT_EQ(centre.at("btn_normal.png"), 0xffff0000u);
+    EXPECT_EQ(centre.at("btn_selected.png"), 0xff800000u);
+}
+
+TEST_F(BuildTest, ReportsTheRowOfABadPicture)
+{
+    write(options.source / "Art/pictures/all.tsv", "Images/x.png\t-\tplate\t8x8\n");
+    try
+    {
+        build(options);
+        FAIL() << "no error";
+    }
+    catch (const std::runtime_error& e)
+    {
+        EXPECT_NE(std::string(e.what()).find("all.tsv:1: Images/x.png"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("'top' is not defined"), std::string::npos) << e.what();
+    }
+    options.icons = root / "missing.json";
+    EXPECT_THROW(build(options), std::runtime_error);
+}
+
+// The digit atlas of the game's templates: every sign inked inside its own cell.
+TEST(DigitAtlas, EachSignStaysInItsCell)
+{
+    if (!fs::exists(kFont))
+        GTEST_SKIP() << "fonts-nanum is not installed";
+    class Fonts : public Services
+    {
+    public:
+        std::string iconPath(const std::string&) override { return ""; }
+        double textWidth(const std::string& text, double size, bool bold, const std::string& family) override
+        {
+            return metrics.width(text, size, bold, family);
+        }
+        TextMetrics metrics;
+    } services;
+    const TemplateLibrary templates(fs::path(KELVADORE_SOURCE_DIR) / "Resources/Art/templates");
+    Scope scope;
+    scope.set("w", 432.0);
+    scope.set("h", 52.0);
+    scope.set("chars", std::string("0123456789-+"));
+    scope.set("inkh", 48.0);
+    const Surface atlas = renderSvg(templates.expand("digits", scope, services), 432, 52, "digits");
+    int stride = 0;
+    const std::uint32_t* pixels = surfacePixels(atlas, stride);
+    const int perRow = stride / 4;
+    for (int cell = 0; cell < 12; ++cell)
+    {
+        int ink = 0;
+        for (int y = 0; y < 52; ++y)
+            for (int x = cell * 36; x < cell * 36 + 36; ++x)
+            {
+                const bool inked = (pixels[y * perRow + x] >> 24) > 16;
+                ink += inked;
+                if (inked)
+                {
+                    EXPECT_LT(y, 48) << "cell " << cell;
+                    EXPECT_GT(x, cell * 36) << "cell " << cell;
+                    EXPECT_LT(x, cell * 36 + 35) << "cell " << cell;
+                }
+            }
+        EXPECT_GT(ink, 40) << "cell " << cell << " is empty";
+    }
+}
+
+} // namespace
+} // namespace kvres
