@@ -53,10 +53,11 @@ std::string afterColon(const std::string& text)
     return start == std::string::npos ? text : text.substr(start);
 }
 
-// Chances in 200,001 as a percentage with one decimal.
+// Chances in 200,001 as a percentage with one decimal, rounded.
 std::string percent(int prob)
 {
-    const int tenths = static_cast<int>(static_cast<long long>(prob) * 1000 / 200001);
+    constexpr long long kDraws = 200001;
+    const int tenths = static_cast<int>((static_cast<long long>(prob) * 2000 + kDraws) / (2 * kDraws));
     return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + "%";
 }
 
