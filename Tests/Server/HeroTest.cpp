@@ -83,7 +83,8 @@ TEST_F(ServerHeroTest, PlayersAreRankedByThePowerOfTheirParty)
     EXPECT_EQ(weak.json["ranking"]["myrank_power"].GetInt(), 2);
     EXPECT_EQ(weak.json["ranking"]["myrank_weekly"].GetInt(), 0);
     // The score is the client's own: attack, defence, speed and luck, bonuses included.
-    const auto& user = login(first.guest, first.idx).user();
+    const Answer document = login(first.guest, first.idx);
+    const auto& user = document.user();
     int power = 0;
     for (const char* stat : {"Atk", "Def", "Spd", "Luk"})
         power += user[(std::string("cacheBase") + stat).c_str()].GetInt() +
