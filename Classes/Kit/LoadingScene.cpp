@@ -25,7 +25,10 @@ void RegisterSceneTarget(int id, MainLayerFactory factory)
     targets()[id] = std::move(factory);
 }
 
-bool IsSceneTarget(int id) { return targets().contains(id); }
+bool IsSceneTarget(int id)
+{
+    return targets().contains(id);
+}
 
 std::shared_ptr<LoadingScene> LoadingScene::sceneWithTargetScene(int id)
 {
