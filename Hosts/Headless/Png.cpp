@@ -1,6 +1,8 @@
 #include "Engine/Files.h"
 #include "Hosts/Headless/OffscreenContext.h"
 
+// Static: the resource builder has its own copy, and the tests link both.
+#define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
 #pragma GCC diagnostic push
