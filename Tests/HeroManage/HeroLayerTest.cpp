@@ -503,11 +503,19 @@ TEST_F(HeroLayerTest, BackQuitsOnlyWhenNothingIsUp)
     EXPECT_TRUE(contains(methods, "ExitGame") || contains(methods, "ExitGameWithAds"));
 }
 
-TEST_F(HeroLayerTest, LeavingStopsTheTickerAndHandsOverToTheLoadingScene)
+TEST_F(HeroLayerTest, BattleLeavesForTheDungeonOnceThereIsOne)
 {
     HeroLayer& menu = enter();
-    std::weak_ptr<ke::Node> alive = menu.weak_from_this();
-    menu.openDungeonLayer();
+    if (!IsSceneTarget(kSceneDungeon))
+    {
+        press(MenuTag::Battle);
+        run(1.0 / 60);
+        EXPECT_FALSE(menu.isLeaving()) << "no dungeon scene in this build";
+        EXPECT_EQ(stage_->runningScene()->childByTag(MainLayerTag), &menu);
+    }
+
+    RegisterSceneTarget(kSceneDungeon, [] { return ke::Node::make<BaseLayer>(); });
+    press(MenuTag::Battle);
     EXPECT_TRUE(menu.isLeaving());
     run(1.0 / 60);
     auto* loading = dynamic_cast<LoadingScene*>(stage_->runningScene());
