@@ -51,8 +51,7 @@ protected:
 TEST_F(OpeningJourney, AFirstStartLogsInAndPlaysTheOpeningAndTheNextSkipsIt)
 {
     launch();
-    ASSERT_TRUE(stepUntil([&] { return serverListed(); }, 5))
-        << "the title lists the server";
+    ASSERT_TRUE(stepUntil([&] { return serverListed(); }, 5)) << "the title lists the server";
     EXPECT_FALSE(showsADialog());
     EXPECT_EQ(music(), "Sound/main_title.ogg");
     EXPECT_EQ(title()->serverCount(), 1);
