@@ -72,8 +72,8 @@ protected:
                    ("kelvadore-game-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
         std::filesystem::remove_all(dataDir_);
         savedLoginHost_ = kelvadore::settings().loginHost;
-        host_.setAnswer("GetGuestKey", std::string(kGuestKey));
-        host_.setAnswer("GetClientTarget", std::int32_t{0});
+        host.setAnswer("GetGuestKey", std::string(kGuestKey));
+        host.setAnswer("GetClientTarget", std::int32_t{0});
     }
 
     ~GameTest() override
@@ -112,7 +112,7 @@ protected:
         UserData::discardInstance();
         kelvadore::Native::m_bIsOpenedWebview = false;
         kelvadore::Native::m_bIsNeverSeenNotice = false;
-        kelvadore::setHost(&host_);
+        kelvadore::setHost(&host);
         application_ = kelvadore::launchApplication();
     }
 
@@ -172,7 +172,7 @@ protected:
     ke::headless::Harness& harness() { return *harness_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
 
-    kelvadore::RecordingHost host_;
+    kelvadore::RecordingHost host;
 
 private:
     void stepFrame()

@@ -50,7 +50,11 @@ xvfb=$!
 wait_for 200 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(head -n 1 "$work/display")"
 
-SDL_AUDIODRIVER=dummy "$program" --data-dir "$work/data" --language en 2>"$work/game.log" &
+# Under the leak checker: the display's libraries keep some of what they allocate, and the GL driver is unloaded
+# before the check, so that its leaks cannot be told from ours. The game's own are checked by the tests that run it
+# in their process.
+SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+  "$program" --data-dir "$work/data" --language en 2>"$work/game.log" &
 game=$!
 window="$(timeout 20 xdotool search --sync --onlyvisible --pid "$game" | head -n 1)" || fail "no window appeared"
 eval "$(xdotool getwindowgeometry --shell "$window")"

@@ -63,6 +63,7 @@ TEST_F(OpeningJourney, AFirstStartLogsInAndPlaysTheOpeningAndTheNextSkipsIt)
     const UserData& user = UserData::getInstance();
     EXPECT_GT(user.useridx, 0) << "the server made the player";
     EXPECT_EQ(user.username, "NoName");
+    EXPECT_EQ(user.guestKey, kGuestKey) << "the host's key";
     const int player = user.useridx;
 
     // The opening to its end; a touch on the way is not taken as a wish to leave.
