@@ -135,8 +135,9 @@ TEST_F(BuildTest, PiecesCutFromOneCanvasTileItWithoutGaps)
           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"{{w}}\" height=\"{{h}}\">"
           "<rect width=\"{{w / 2}}\" height=\"{{h}}\" fill=\"#ff0000\"/>"
           "<rect x=\"{{w / 2}}\" width=\"{{w / 2}}\" height=\"{{h}}\" fill=\"#0000ff\"/></svg>");
-    write(options.source / "Art/pictures/all.tsv",
-          "part_{1..4}.png\tImages/ui.plist\thalves\t10x5\tcanvas=20x10\tcutx=(i1 % 2 * 10)\tcuty=(floor(i1 / 2) * 5)\n");
+    write(
+        options.source / "Art/pictures/all.tsv",
+        "part_{1..4}.png\tImages/ui.plist\thalves\t10x5\tcanvas=20x10\tcutx=(i1 % 2 * 10)\tcuty=(floor(i1 / 2) * 5)\n");
     build(options);
     pugi::xml_document sheet;
     ASSERT_TRUE(sheet.load_file((options.out / "Images/ui.plist").c_str()));
@@ -166,8 +167,9 @@ TEST_F(BuildTest, PiecesCutFromOneCanvasTileItWithoutGaps)
     }
     catch (const std::runtime_error& e)
     {
-        EXPECT_NE(std::string(e.what()).find("all.tsv:1: part.png: the part 10x5 at 11,0 lies outside the canvas 20x10"),
-                  std::string::npos)
+        EXPECT_NE(
+            std::string(e.what()).find("all.tsv:1: part.png: the part 10x5 at 11,0 lies outside the canvas 20x10"),
+            std::string::npos)
             << e.what();
     }
 }
