@@ -63,7 +63,8 @@ class DungeonArt : public testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        for (const char* plist : {"Images/battle.plist", "Images/coinshop.plist", "Images/gate.plist"})
+        for (const char* plist :
+             {"Images/battle.plist", "Images/coinshop.plist", "Images/gate.plist", "Images/hero_manage.plist"})
         {
             pugi::xml_document xml;
             ASSERT_TRUE(xml.load_file((kResources / plist).c_str())) << plist;
@@ -172,6 +173,8 @@ TEST_F(DungeonArt, EveryFrameAndFileTheScenesNameIsThereAtItsSize)
         expectFrame(battle, f.name, f.w, f.h);
     for (int piece = 1; piece <= 36; ++piece)
         expectFrame("Images/gate.plist", fmt::format("gate_{}.png", piece), 102, 82);
+    expectFrame("Images/hero_manage.plist", "icon_ticket.png", 44, 44);
+    expectFrame("Images/hero_manage.plist", "icon_empty.png", 44, 44);
 
     const std::vector<Frame> files = {{"Images/dun_window.png", 1120, 620},
                                       {"Images/battle_damage.png", 284, 392},
@@ -272,6 +275,9 @@ TEST_F(DungeonArt, WaitingFramesAreClearAndOverlaysSeeThrough)
         file(empty).forEach([&](int, int, int alpha) { inked += alpha != 0; });
         EXPECT_EQ(inked, 0) << empty;
     }
+    int inked = 0;
+    frame("Images/hero_manage.plist", "icon_empty.png").forEach([&](int, int, int alpha) { inked += alpha != 0; });
+    EXPECT_EQ(inked, 0) << "icon_empty.png";
     // Below its title the damage list's backing lies over white rows: never more than 40 % opaque there.
     int densest = 0;
     file("Images/battle_damage.png")
