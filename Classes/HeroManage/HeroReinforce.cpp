@@ -212,12 +212,14 @@ void HeroLayer::playForging(Reinforce kind)
     sprite->setAnchorPoint({0.5f, 0.5f});
     sprite->setPosition(winSize_.width / 4, winSize_.height / 2 + 25);
     const bool upgrade = kind == Reinforce::Upgrade;
-    sprite->run(ke::sequence(pictureAnimation(files), ke::callN([this, upgrade](ke::Node* node) {
-                                 if (upgrade)
-                                     endEffect_enf(node);
-                                 else
-                                     endEffect_enc(node);
-                             })));
+    sprite->run(ke::sequence(pictureAnimation(files), ke::callN(
+                                                          [this, upgrade](ke::Node* node)
+                                                          {
+                                                              if (upgrade)
+                                                                  endEffect_enf(node);
+                                                              else
+                                                                  endEffect_enc(node);
+                                                          })));
     addChild(std::move(sprite), kEffectZ);
     SoundManager::sharedManager().PlayEffect(kEnforceSound, false);
 }
@@ -299,8 +301,7 @@ void HeroLayer::playEffect_success1()
     addChild(std::move(rays), kEffectZ);
 
     auto text = lettering(OutcomePicture::Success1, winSize_);
-    text->run(
-        ke::sequence(ke::wait(kLetteringSeconds), ke::callN([this](ke::Node* node) { endEffect_ads(node); })));
+    text->run(ke::sequence(ke::wait(kLetteringSeconds), ke::callN([this](ke::Node* node) { endEffect_ads(node); })));
     addChild(std::move(text), kEffectZ);
 }
 
@@ -312,29 +313,25 @@ void HeroLayer::playEffect_success2()
     auto burst = ke::Sprite::create("Images/effect/success2_1.png");
     burst->setAnchorPoint({0.5f, 0.5f});
     burst->setPosition(winSize_.width / 2, winSize_.height / 2);
-    burst->run(
-        ke::sequence(pictureAnimation(files), ke::callN([this](ke::Node* node) { endEffect_toff(node); })));
+    burst->run(ke::sequence(pictureAnimation(files), ke::callN([this](ke::Node* node) { endEffect_toff(node); })));
     addChild(std::move(burst), kEffectZ);
 
     auto text = lettering(OutcomePicture::Success2, winSize_);
-    text->run(
-        ke::sequence(ke::wait(kLetteringSeconds), ke::callN([this](ke::Node* node) { endEffect_ads(node); })));
+    text->run(ke::sequence(ke::wait(kLetteringSeconds), ke::callN([this](ke::Node* node) { endEffect_ads(node); })));
     addChild(std::move(text), kEffectZ);
 }
 
 void HeroLayer::playEffect_failure1()
 {
     auto text = lettering(OutcomePicture::Failure1, winSize_);
-    text->run(
-        ke::sequence(ke::wait(kLetteringSeconds), ke::callN([this](ke::Node* node) { endEffect_toff(node); })));
+    text->run(ke::sequence(ke::wait(kLetteringSeconds), ke::callN([this](ke::Node* node) { endEffect_toff(node); })));
     addChild(std::move(text), kEffectZ);
 }
 
 void HeroLayer::playEffect_failure2()
 {
     auto text = lettering(OutcomePicture::Failure2, winSize_);
-    text->run(
-        ke::sequence(ke::wait(kLetteringSeconds), ke::callN([this](ke::Node* node) { endEffect_toff(node); })));
+    text->run(ke::sequence(ke::wait(kLetteringSeconds), ke::callN([this](ke::Node* node) { endEffect_toff(node); })));
     addChild(std::move(text), kEffectZ);
 }
 

@@ -94,8 +94,7 @@ void HeroSkillView::build()
     ke::Menu* menu = AddMenuWithCloseButton({250, 248});
     menu_ = menu;
     auto train = MakeButton(korean ? "btn_enforce_kr_normal.png" : "btn_enforce_en_normal.png",
-                            korean ? "btn_enforce_kr_selected.png" : "btn_enforce_en_selected.png", true,
-                            kTrainButton);
+                            korean ? "btn_enforce_kr_selected.png" : "btn_enforce_en_selected.png", true, kTrainButton);
     train->setPosition(cx + 160, cy - 240);
     train->setScale(1.2f);
     train->setVisible(false);
@@ -233,8 +232,7 @@ void HeroSkillView::showSkill()
 void HeroSkillView::showRate()
 {
     if (rate_)
-        rate_->setString(
-            SkillSuccessRateText(next_.upprob, UserData::getInstance().pupOn, UserData::isKorean()));
+        rate_->setString(SkillSuccessRateText(next_.upprob, UserData::getInstance().pupOn, UserData::isKorean()));
 }
 
 // ---- Taps -------------------------------------------------------------------------------------------------------
