@@ -156,14 +156,11 @@ std::string MaintenanceUntilText(int endTime, int now)
                         end.tm_hour, end.tm_min);
 }
 
-TitleLayer::TitleLayer() = default;
-
-bool TitleLayer::init()
+TitleLayer::TitleLayer()
 {
     setTouchEnabled(true);
     setSwallowsTouches(true);
     setBackEnabled(true);
-    return true;
 }
 
 void TitleLayer::onEnter()

@@ -53,7 +53,6 @@ public:
     static constexpr int kShownServers = 4;
 
     TitleLayer();
-    bool init() override;
     void onEnter() override;
     void onExit() override;
     void update(float dt) override;

@@ -1,6 +1,7 @@
 #include "Hosts/Desktop/DesktopWindow.h"
 
 #include "Engine/Log.h"
+#include "Engine/ScrollView.h"
 
 #include <SDL.h>
 
@@ -138,13 +139,6 @@ bool DesktopWindow::isFullscreen() const
     return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
-void DesktopWindow::wheel(Vec2 design, float steps)
-{
-    // The one place the mouse wheel reaches the game: tables will scroll from here once they take it.
-    (void)design;
-    (void)steps;
-}
-
 void DesktopWindow::enterBackground()
 {
     if (inBackground_)
@@ -223,10 +217,9 @@ void DesktopWindow::handle(const SDL_Event& event)
         break;
     case SDL_MOUSEWHEEL:
     {
-        int x = 0, y = 0;
-        SDL_GetMouseState(&x, &y);
-        const float steps = event.wheel.preciseY * (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f);
-        wheel(toDesign(x, y), steps);
+        // Positive away from the player, whichever way the system turns the wheel.
+        const float notches = event.wheel.preciseY * (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f);
+        ScrollView::wheelAt(toDesign(event.wheel.mouseX, event.wheel.mouseY), notches);
         break;
     }
     case SDL_KEYDOWN:
@@ -266,6 +259,8 @@ void DesktopWindow::run()
             handle(event);
         if (!running_ || inBackground_)
             continue;
+        if (frame_)
+            frame_();
         stage_->frame();
         SDL_GL_SwapWindow(window_);
         // Where vsync is not honoured, a frame still takes the stage's frame interval.

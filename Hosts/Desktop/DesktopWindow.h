@@ -49,6 +49,8 @@ public:
     Stage& stage() { return *stage_; }
     void onBackground(std::function<void()> callback) { background_ = std::move(callback); }
     void onForeground(std::function<void()> callback) { foreground_ = std::move(callback); }
+    // Runs once a frame, before the stage steps: the host's callbacks reach the game here.
+    void onFrame(std::function<void()> callback) { frame_ = std::move(callback); }
 
     // Frames until the window is closed or quit() is called: events, then stage().frame(), then the swap.
     void run();
@@ -68,7 +70,6 @@ private:
     void handle(const union SDL_Event& event);
     void updateFramebufferSize();
     Vec2 toDesign(int windowX, int windowY) const;
-    void wheel(Vec2 design, float steps);
     void enterBackground();
     void enterForeground();
 
@@ -78,6 +79,7 @@ private:
     DesktopTextEntry textEntry_;
     std::function<void()> background_;
     std::function<void()> foreground_;
+    std::function<void()> frame_;
     bool running_ = false;
     bool inBackground_ = false;
     bool mouseDown_ = false;

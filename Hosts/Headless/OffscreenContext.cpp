@@ -96,9 +96,9 @@ std::unique_ptr<OffscreenContext> OffscreenContext::create(int width, int height
 
 OffscreenContext::~OffscreenContext()
 {
+    // The display stays initialised for the next context: terminating it unloads the driver, which leaves what
+    // it allocated behind, and a test program makes many contexts.
     destroySurfaceAndContext();
-    if (egl_->display != EGL_NO_DISPLAY)
-        eglTerminate(egl_->display);
     eglReleaseThread();
 }
 

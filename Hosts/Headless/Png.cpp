@@ -1,7 +1,7 @@
 #include "Engine/Files.h"
 #include "Hosts/Headless/OffscreenContext.h"
 
-// Its own copy, so that it links beside the resource builder's.
+// Static: the resource builder has its own copy, and the tests link both.
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO

@@ -17,6 +17,13 @@ std::span<const PageRoute> pageRoutes()
         PageRoute{"/show_cutscene.php", &cutscenePage},
         PageRoute{"/setflag.php", &setFlagPage},
         PageRoute{"/option_save_name.php", &saveNamePage},
+        PageRoute{"/item_upgrade.php", &upgradePage},
+        PageRoute{"/item_enchant.php", &enchantPage},
+        PageRoute{"/hero_buy.php", &heroPurchasePage},
+        PageRoute{"/charge_hp.php", &chargeHpPage},
+        PageRoute{"/ranking_simple.php", &rankingPage},
+        PageRoute{"/skill_list_v2.php", &skillListPage},
+        PageRoute{"/skill_lvup_v2.php", &skillTrainingPage},
     };
     return kRoutes;
 }

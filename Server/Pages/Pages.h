@@ -47,6 +47,13 @@ Reply userNoticePage(const Form& form, PageContext& context);
 Reply cutscenePage(const Form& form, PageContext& context);
 Reply setFlagPage(const Form& form, PageContext& context);
 Reply saveNamePage(const Form& form, PageContext& context);
+Reply upgradePage(const Form& form, PageContext& context);
+Reply enchantPage(const Form& form, PageContext& context);
+Reply heroPurchasePage(const Form& form, PageContext& context);
+Reply chargeHpPage(const Form& form, PageContext& context);
+Reply rankingPage(const Form& form, PageContext& context);
+Reply skillListPage(const Form& form, PageContext& context);
+Reply skillTrainingPage(const Form& form, PageContext& context);
 
 // The player named by "useridx" whose guest key is `guestKey`; otherwise the refusal.
 struct Caller

@@ -26,8 +26,7 @@ enum MailItem : int
     kMailProbUpPotions = 4,
 };
 
-// What a new guest key starts with. The hero wears, in slot k, the level-0 item of type k; `items` are in slot
-// order and the hero's `worn` holds their positions in `items` until the store gives them their numbers.
+// What a new guest key starts with: the first hero as it joins (see `recruit`), gold, potions and a welcome.
 struct StartingState
 {
     PlayerRecord player;

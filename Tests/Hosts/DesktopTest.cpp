@@ -1,4 +1,5 @@
 #include "Engine/Layer.h"
+#include "Engine/ScrollView.h"
 #include "Hosts/Desktop/DesktopWindow.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,10 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace
 {
@@ -40,6 +45,22 @@ public:
 
 private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// The GL driver that SDL loads for a window keeps a little of what it allocates while it starts, and SDL
+// unloads it at the end, so the leak checker would blame the game for it.
+struct DriverStartIgnoredByLeakChecks
+{
+#if defined(__SANITIZE_ADDRESS__)
+    DriverStartIgnoredByLeakChecks()
+    {
+        __lsan_disable();
+    }
+    ~DriverStartIgnoredByLeakChecks()
+    {
+        __lsan_enable();
+    }
+#endif
 };
 
 ke::desktop::DesktopOptions options()
@@ -147,6 +168,17 @@ void mouse(Uint32 type, int x, int y)
     push(event);
 }
 
+void wheel(int x, int y, float notches)
+{
+    SDL_Event event{};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.y = static_cast<Sint32>(notches);
+    event.wheel.preciseY = notches;
+    event.wheel.mouseX = x;
+    event.wheel.mouseY = y;
+    push(event);
+}
+
 void window(Uint8 what)
 {
     SDL_Event event{};
@@ -170,11 +202,20 @@ TEST(DesktopWindow, TurnsMouseKeysAndInputMethodIntoTheGamesInput)
     environment.set("SDL_VIDEODRIVER", "offscreen");
     environment.set("SDL_AUDIODRIVER", "no-such-device");
     std::string error;
-    auto desktop = ke::desktop::DesktopWindow::open(options(), &error);
+    auto desktop = [&]
+    {
+        [[maybe_unused]] const DriverStartIgnoredByLeakChecks ignored;
+        return ke::desktop::DesktopWindow::open(options(), &error);
+    }();
     ASSERT_NE(desktop, nullptr) << error;
     auto scene = ke::Node::make<ke::Scene>();
     scene->addChild(ke::Node::make<Recorder>());
+    auto list = ke::ScrollView::create({400, 400});
+    list->setContainerSize({400, 2000});
+    scene->addChild(list);
     desktop->stage().runWithScene(scene);
+    const float top = list->minOffset().y;
+    list->setContentOffset({0, top});
     desktop->onBackground([] { seen.emplace_back("background"); });
     desktop->onForeground([] { seen.emplace_back("foreground"); });
     seen.clear();
@@ -185,6 +226,8 @@ TEST(DesktopWindow, TurnsMouseKeysAndInputMethodIntoTheGamesInput)
     mouse(SDL_MOUSEBUTTONDOWN, 640, 360);
     mouse(SDL_MOUSEMOTION, 700, 300);
     mouse(SDL_MOUSEBUTTONUP, 700, 300);
+    wheel(200, 520, -1); // over the list: toward the player, down the list
+    wheel(900, 520, -1); // beside it
     text(SDL_TEXTEDITING, "ㅎ");
     text(SDL_TEXTINPUT, "한");
     key(SDLK_BACKSPACE);
@@ -198,6 +241,7 @@ TEST(DesktopWindow, TurnsMouseKeysAndInputMethodIntoTheGamesInput)
     window(SDL_WINDOWEVENT_RESTORED);
     quit();
     desktop->run();
+    EXPECT_FLOAT_EQ(list->contentOffset().y, top + ke::ScrollView::kWheelStep);
     EXPECT_TRUE(desktop->isFullscreen());
     EXPECT_EQ(seen,
               (std::vector<std::string>{"began 640,360", "moved 700,420", "ended 700,420", "composing ㅎ", "composing ",

@@ -93,7 +93,10 @@ class KitTest : public ::testing::Test
 protected:
     static constexpr double kStartTime = 1'767'225'600.0;
 
-    KitTest()
+    KitTest() : KitTest(nullptr) {}
+
+    // A stage that speaks through the given transport; one that holds every request when none is given.
+    explicit KitTest(std::unique_ptr<ke::HttpTransport> http)
     {
         static int serial = 0;
         writable_ = std::filesystem::temp_directory_path() /
@@ -108,8 +111,13 @@ protected:
 
         auto audio = std::make_unique<RecordingAudio>();
         audio_ = audio.get();
-        auto transport = std::make_unique<HeldTransport>();
-        transport_ = transport.get();
+        std::unique_ptr<ke::HttpTransport> transport = std::move(http);
+        if (!transport)
+        {
+            auto held = std::make_unique<HeldTransport>();
+            transport_ = held.get();
+            transport = std::move(held);
+        }
         ke::StageServices services;
         services.clock = &clock_;
         services.resources = KELVADORE_TEST_RESOURCES;
@@ -142,6 +150,8 @@ protected:
         const int frames = static_cast<int>(seconds * 60 + 0.5);
         for (int i = 0; i < frames; ++i)
         {
+            if (!transport_)
+                stage_->http().waitForReplies(10);
             clock_.advance(1.0 / 60);
             stage_->step(1.0f / 60);
         }
