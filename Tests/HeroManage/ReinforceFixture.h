@@ -127,13 +127,20 @@ protected:
         return "(none)";
     }
 
-    // The pictures shown over the menu at the effects' height.
+    // The pictures shown over the menu at the effects' height. The starbursts flicker between their two
+    // pictures, so either reads as "success2_*".
     std::vector<std::string> effectPictures() const
     {
         std::vector<std::string> pictures;
         for (const auto& child : menu_->children())
-            if (child->z() == 11)
-                pictures.push_back(child->picture());
+        {
+            if (child->z() != 11)
+                continue;
+            std::string picture = child->picture();
+            if (picture == "Images/effect/success2_1.png" || picture == "Images/effect/success2_2.png")
+                picture = "Images/effect/success2_*.png";
+            pictures.push_back(picture);
+        }
         std::sort(pictures.begin(), pictures.end());
         return pictures;
     }
