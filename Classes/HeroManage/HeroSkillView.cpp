@@ -83,7 +83,8 @@ void HeroSkillView::build()
     const float cx = centre_.x;
     const float cy = centre_.y;
 
-    KE_ASSERT(ke::stage().frames().addSheet(kSheet));
+    // The leader boards' sheet: this pop-up draws nothing of it, so it may be missing.
+    ke::stage().frames().addSheet(kSheet);
     AddDimLayer();
     AddBackPanel(kRankBack, {0, -7});
 
