@@ -26,11 +26,6 @@ bool MenuPopup::initWithLayer(HeroLayer* owner)
     return true;
 }
 
-HeroLayer* MenuPopup::owner() const
-{
-    return owner_.lock().get();
-}
-
 void MenuPopup::onBack()
 {
     fireClose();

@@ -41,9 +41,6 @@ public:
     void scheduledMessageBox();
     virtual void OnMessageBoxOkButton(ke::Node* dialog);
 
-    HeroLayer* owner() const;
-    ke::Vec2 centre() const { return centre_; }
-
 protected:
     void fireClose();
 
