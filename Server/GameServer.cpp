@@ -69,6 +69,7 @@ struct GameServer::Running
     Clock* clock = nullptr;
     Random* random = nullptr;
     std::uint8_t scrambleByte = protocol::kDefaultScrambleByte;
+    std::string scrambleKey{protocol::kDefaultScrambleKey};
     std::mutex lock; // one request at a time: the clock, the random numbers and the database are not shared
     httplib::Server http;
     std::thread listener;
@@ -87,13 +88,16 @@ struct GameServer::Running
             {
                 SQLite::Transaction transaction(*db, SQLite::TransactionBehavior::IMMEDIATE);
                 PlayerStore store(*db);
+                DungeonStore dungeons(*db);
                 PageContext context{store,
                                     base,
                                     scripts,
                                     *clock,
                                     *random,
                                     scrambleByte,
-                                    hostAndPort(request.local_addr, request.local_port)};
+                                    hostAndPort(request.local_addr, request.local_port),
+                                    dungeons,
+                                    scrambleKey};
                 reply = route.page(*form, context);
                 if (reply.result == kResultOk)
                     transaction.commit();
@@ -141,6 +145,7 @@ Started GameServer::start(const ServerSettings& settings, Clock& clock, Random& 
     running->clock = &clock;
     running->random = &random;
     running->scrambleByte = settings.scramble.byte;
+    running->scrambleKey = settings.scramble.key;
 
     httplib::Server& http = running->http;
     for (const PageRoute& route : pageRoutes())

@@ -124,6 +124,9 @@ std::optional<std::string> BaseData::loadTexts(std::map<BaseKind, std::string> t
                               stat(element, "hp")};
                 heroes_[*type] = hero;
             }
+        else if (kind == BaseKind::Dungeon)
+            if (auto problem = dungeons_.read(document))
+                return std::string(fileName(kind)) + ": " + *problem;
         documents_.at(index(kind)) = std::move(found->second);
     }
     return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Server/Data/DungeonData.h"
 #include "Server/Rules/Records.h"
 
 #include <array>
@@ -61,6 +62,7 @@ public:
     std::int64_t stamp(BaseKind kind) const { return stamps_.at(index(kind)); }
     const ItemKind* item(int type, int level) const;
     const HeroKind* hero(int type) const;
+    const DungeonData& dungeons() const { return dungeons_; }
 
     static std::string_view fileName(BaseKind kind);
     static std::optional<BaseKind> kindOfRequest(std::string_view info); // "item", "stage", "field", "dun"
@@ -72,6 +74,7 @@ private:
     std::array<std::int64_t, 4> stamps_{};
     std::map<std::pair<int, int>, ItemKind> items_;
     std::map<int, HeroKind> heroes_;
+    DungeonData dungeons_;
 };
 
 } // namespace kvs

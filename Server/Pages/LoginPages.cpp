@@ -1,4 +1,5 @@
 // The way in: the server list, the login download and the base-data tables.
+#include "Server/Pages/DungeonDocument.h"
 #include "Server/Pages/Pages.h"
 #include "Server/Pages/UserDocument.h"
 #include "Server/Rules/Accounts.h"
@@ -109,6 +110,7 @@ Reply loginPage(const Form& form, PageContext& context)
     ReplyBuilder reply(kResultOk);
     UserDocument document(reply.json(), state.player, store.unreadMailCount(player->idx), now);
     document.wholeState(state, context.base, store.newestNotice());
+    putFindings(document.json(), *context.dungeons.adventurer(player->idx));
     document.end();
     return reply.finish();
 }

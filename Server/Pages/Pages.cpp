@@ -1,5 +1,7 @@
 #include "Server/Pages/Pages.h"
 
+#include "Server/Pages/DungeonPages.h"
+
 #include <array>
 
 namespace kvs
@@ -17,6 +19,9 @@ std::span<const PageRoute> pageRoutes()
         PageRoute{"/show_cutscene.php", &cutscenePage},
         PageRoute{"/setflag.php", &setFlagPage},
         PageRoute{"/option_save_name.php", &saveNamePage},
+        PageRoute{"/dungeon.php", &dungeonListPage},
+        PageRoute{"/dungeon_explorer.php", &dungeonWalkPage},
+        PageRoute{"/battle_v2.php", &battleReportPage},
     };
     return kRoutes;
 }

@@ -5,6 +5,7 @@
 #include "Server/Pages/Form.h"
 #include "Server/Pages/Reply.h"
 #include "Server/Rules/Clock.h"
+#include "Server/Store/DungeonStore.h"
 #include "Server/Store/PlayerStore.h"
 
 #include <cstdint>
@@ -27,6 +28,8 @@ struct PageContext
     Random& random;
     std::uint8_t scrambleByte;
     std::string ownAddress; // host:port at which this request reached the server
+    DungeonStore& dungeons;
+    std::string_view scrambleKey; // the battle tokens'
 };
 
 using Page = Reply (*)(const Form& form, PageContext& context);

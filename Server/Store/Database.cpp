@@ -1,5 +1,7 @@
 #include "Server/Store/Database.h"
 
+#include "Server/Store/DungeonSchema.h"
+
 #include <SQLiteCpp/Transaction.h>
 
 #include <array>
@@ -110,6 +112,7 @@ constexpr std::array<const char*, kSchemaVersion> kMigrations{
         created_at INTEGER NOT NULL
     );
     )sql",
+    kDungeonSchema,
 };
 
 } // namespace

@@ -1,0 +1,45 @@
+#include "Server/Rules/Progress.h"
+
+#include "Server/Rules/Combat.h"
+#include "Server/Rules/Party.h"
+#include "Server/Rules/Story.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace kvs
+{
+
+RankUp addExperience(const Standing& before, std::int64_t gained)
+{
+    RankUp up{before, 0, 0};
+    up.after.exp = saturatingAdd(before.exp, std::max<std::int64_t>(gained, 0));
+    while (up.after.level < INT_MAX && up.after.exp >= experienceForNextLevel(up.after.level))
+    {
+        up.after.exp -= experienceForNextLevel(up.after.level);
+        ++up.after.level;
+        ++up.ranks;
+        up.gold = saturatingAdd(up.gold, saturatingMul(kRankUpGoldPerRank, up.after.level));
+    }
+    return up;
+}
+
+int gradeOfLevel(int level)
+{
+    return std::clamp((std::max(level, 1) - 1) / kRanksPerGrade + 1, 1, kHighestGrade);
+}
+
+int regeneratedHp(int nowHp, std::int64_t changedAt, std::int64_t now, int maxHp)
+{
+    const std::int64_t gain = std::max<std::int64_t>(saturatingAdd(now, -changedAt), 0);
+    return static_cast<int>(std::clamp<std::int64_t>(saturatingAdd(nowHp, gain), 0, std::max(maxHp, 0)));
+}
+
+std::int64_t unsealProgress(std::int64_t before, std::int64_t gained, int totalPieces)
+{
+    if (totalPieces < kGatePieceCount)
+        return before;
+    return std::clamp<std::int64_t>(saturatingAdd(before, std::max<std::int64_t>(gained, 0)), 0, kUnsealExperience);
+}
+
+} // namespace kvs
