@@ -477,10 +477,10 @@ Reply battleReportPage(const Form& form, PageContext& context)
         if (!reportIsPossible(heroes, monsterSide, report, totals))
             return refusal(kResultImpossibleReport);
 
-        const std::int64_t hp = saturatingAdd(saturatingAdd(a.nowHp, report.healed), -report.eatkdmg);
+        const std::int64_t hp = saturatingSub(saturatingAdd(a.nowHp, report.healed), report.eatkdmg);
         a.nowHp = static_cast<int>(std::clamp<std::int64_t>(hp, 0, v->maxHp));
         a.coin = saturatingAdd(a.coin, report.earned);
-        f.monster.nowHp = std::max<std::int64_t>(saturatingAdd(m.nowHp, -report.hatkdmg), 0);
+        f.monster.nowHp = std::max<std::int64_t>(saturatingSub(m.nowHp, report.hatkdmg), 0);
         context.dungeons.setMonsterHp(m.idx, f.monster.nowHp);
         context.dungeons.saveFight(useridx, f);
         if (dungeon->forUnions() && report.hatkdmg > 0)

@@ -11,29 +11,30 @@ namespace
 
 constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t kLeast = std::numeric_limits<std::int64_t>::min();
+__extension__ typedef __int128 Wide;
 
 // A statistic after its union buff in percent, as the client applies it.
 std::int64_t buffed(std::int64_t stat, int percent)
 {
-    return percent > 0 ? saturatingMul(stat, percent + 100) / 100 : stat;
+    return percent > 0 ? saturatingMulDiv(stat, std::int64_t{percent} + 100, 100) : stat;
 }
 
 // 99.5 % of a statistic, the share that the rolls work around.
 std::int64_t share(std::int64_t stat)
 {
-    return saturatingMul(stat, 995) / 1000;
+    return saturatingMulDiv(stat, 995, 1000);
 }
 
 // A hero hit's base at its largest: the attack's own roll at its top, the defence's at its bottom.
 std::int64_t largestBase(std::int64_t atk, std::int64_t monsterDef)
 {
     const std::int64_t edef = std::max<std::int64_t>(monsterDef, 10);
-    return saturatingAdd(saturatingAdd(share(atk), atk / 200 + 1), -share(edef)) / 10;
+    return saturatingSub(saturatingAdd(share(atk), atk / 200 + 1), share(edef)) / 10;
 }
 
 std::int64_t critical(std::int64_t damage, const HeroSide& hero)
 {
-    return saturatingAdd(saturatingMul(damage, 150) / 100, hero.addedAtk);
+    return saturatingAdd(saturatingMulDiv(damage, 150, 100), hero.addedAtk);
 }
 
 // The most a hit of this `t` (before the ±2 jitter) deals, critical or not.
@@ -53,7 +54,7 @@ std::int64_t mostSkillHit(const PartySkill& skill, const HeroSide& hero, const M
     else
     {
         const std::int64_t v = std::max(skill.value, 110);
-        const std::int64_t atk = saturatingMul(hero.atk, saturatingAdd(saturatingMul(v - 100, 3), 100)) / 100;
+        const std::int64_t atk = saturatingMulDiv(hero.atk, (v - 100) * 3 + 100, 100);
         t = largestBase(atk, monster.def);
     }
     t = std::max<std::int64_t>(t, 18);
@@ -75,6 +76,20 @@ std::int64_t saturatingAdd(std::int64_t a, std::int64_t b)
     if (__builtin_add_overflow(a, b, &sum))
         return b > 0 ? kMost : kLeast;
     return sum;
+}
+
+std::int64_t saturatingSub(std::int64_t a, std::int64_t b)
+{
+    std::int64_t difference = 0;
+    if (__builtin_sub_overflow(a, b, &difference))
+        return b < 0 ? kMost : kLeast;
+    return difference;
+}
+
+std::int64_t saturatingMulDiv(std::int64_t a, std::int64_t b, std::int64_t c)
+{
+    const Wide result = Wide{a} * b / c;
+    return static_cast<std::int64_t>(std::clamp<Wide>(result, kLeast, kMost));
 }
 
 std::int64_t saturatingMul(std::int64_t a, std::int64_t b)
@@ -123,8 +138,8 @@ std::int64_t mostHit(const HeroSide& hero, const MonsterSide& monster)
 BlowRange blowRange(const HeroSide& hero, const MonsterSide& monster)
 {
     const std::int64_t eatk = std::max<std::int64_t>(monster.atk, 10);
-    const std::int64_t top = saturatingAdd(saturatingAdd(share(eatk), eatk / 200 + 1), -share(hero.def));
-    const std::int64_t bottom = saturatingAdd(saturatingAdd(share(eatk), -share(hero.def)), -(hero.def / 200 + 1));
+    const std::int64_t top = saturatingSub(saturatingAdd(share(eatk), eatk / 200 + 1), share(hero.def));
+    const std::int64_t bottom = saturatingSub(saturatingSub(share(eatk), share(hero.def)), hero.def / 200 + 1);
     return {std::max<std::int64_t>(saturatingMul(bottom, 3), 10) - 2,
             saturatingAdd(std::max<std::int64_t>(saturatingMul(top, 3), 10), 2)};
 }
@@ -132,7 +147,7 @@ BlowRange blowRange(const HeroSide& hero, const MonsterSide& monster)
 Avoidance avoidance(const HeroSide& hero, const MonsterSide& monster)
 {
     // A blow lands unless the edge is above a roll of 0 to 1000.
-    const std::int64_t edge = saturatingAdd(saturatingAdd(hero.spd, -monster.spd), hero.avoidBonus);
+    const std::int64_t edge = saturatingAdd(saturatingSub(hero.spd, monster.spd), hero.avoidBonus);
     if (edge <= 0)
         return Avoidance::Never;
     return edge > 1000 ? Avoidance::Always : Avoidance::Sometimes;
@@ -174,13 +189,13 @@ bool reportIsPossible(const HeroSide& hero, const MonsterSide& monster, const Re
     const bool anySkill = std::any_of(hero.skills.begin(), hero.skills.end(), canFire);
     const std::int64_t specials =
         std::min(totals.hits, (hero.critChance > 0 ? cooldowns : 0) + (anySkill ? cooldowns : 0));
-    if (totals.damage > saturatingAdd(saturatingMul(totals.hits, plain), saturatingMul(specials, most - plain)))
+    if (totals.damage > saturatingAdd(saturatingMul(totals.hits, plain), saturatingMul(specials, saturatingSub(most, plain))))
         return false;
 
     std::int64_t mostHeal = 0;
     for (const PartySkill& skill : hero.skills)
         if (skill.type == kSkillHeal && canFire(skill))
-            mostHeal = std::max(mostHeal, saturatingMul(hero.maxHp, std::clamp(skill.value, 1, 100)) / 100);
+            mostHeal = std::max(mostHeal, saturatingMulDiv(hero.maxHp, std::clamp(skill.value, 1, 100), 100));
     if (totals.healed > saturatingMul(cooldowns, mostHeal))
         return false;
 

@@ -12,7 +12,10 @@ namespace kvs
 // Everything here is 64-bit and saturates, so that no statistic, however large, wraps into a small number.
 
 std::int64_t saturatingAdd(std::int64_t a, std::int64_t b);
+std::int64_t saturatingSub(std::int64_t a, std::int64_t b);
 std::int64_t saturatingMul(std::int64_t a, std::int64_t b);
+// a * b / c, truncated toward zero, without overflowing on the way; c is positive.
+std::int64_t saturatingMulDiv(std::int64_t a, std::int64_t b, std::int64_t c);
 
 // Seconds between two automatic hero attacks, as the user document tells the client.
 inline constexpr double kAutoAttackSeconds = 1.0;

@@ -31,7 +31,7 @@ int gradeOfLevel(int level)
 
 int regeneratedHp(int nowHp, std::int64_t changedAt, std::int64_t now, int maxHp)
 {
-    const std::int64_t gain = std::max<std::int64_t>(saturatingAdd(now, -changedAt), 0);
+    const std::int64_t gain = std::max<std::int64_t>(saturatingSub(now, changedAt), 0);
     return static_cast<int>(std::clamp<std::int64_t>(saturatingAdd(nowHp, gain), 0, std::max(maxHp, 0)));
 }
 
