@@ -15,12 +15,17 @@ int roll(Random& random, const BonusRange& range)
 
 } // namespace
 
+int itemTypeOfSlot(int heroType, int slot)
+{
+    return slot == 0 ? heroType : slot + 4;
+}
+
 std::optional<std::string> startingStateProblem(const BaseData& base)
 {
     if (!base.hero(kFirstHeroType))
         return "the stage document has no \"HeroBase\" of type " + std::to_string(kFirstHeroType);
-    for (int type = 0; type < kEquipmentSlots; ++type)
-        if (!base.item(type, 0))
+    for (int slot = 0; slot < kEquipmentSlots; ++slot)
+        if (const int type = itemTypeOfSlot(kFirstHeroType, slot); !base.item(type, 0))
             return "the item base document has no \"ItemBase\" of type " + std::to_string(type) + " at level 0";
     return std::nullopt;
 }
@@ -31,9 +36,9 @@ StartingState startingState(const BaseData& base, Random& random, std::int64_t n
     for (int slot = 0; slot < kEquipmentSlots; ++slot)
     {
         ItemRecord item;
-        item.type = slot;
+        item.type = itemTypeOfSlot(kFirstHeroType, slot);
         item.level = 0;
-        if (const ItemKind* kind = base.item(slot, 0))
+        if (const ItemKind* kind = base.item(item.type, 0))
             item.added = {roll(random, kind->atkAdded), roll(random, kind->defAdded), roll(random, kind->spdAdded),
                           roll(random, kind->lukAdded), roll(random, kind->hpAdded)};
         start.items.push_back(item);

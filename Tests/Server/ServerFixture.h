@@ -17,17 +17,18 @@
 namespace servertest
 {
 
-// Small base data: level-0 items of types 0 to 5 (and one level-1 sword), hero type 0, and stamps.
+// Small base data: the level-0 sword and the five kinds every hero wears (and one level-1 sword), hero type 0, and
+// stamps.
 inline constexpr const char* kItemBase = R"({"itembasetime": 1700000100, "ItemBase": [
     {"type": 0, "level": 0, "name": "Short Sword", "namekr": "단검", "icon": 11, "subicon": -1, "setid": -1,
      "atk": 12, "atk_added_min": 1, "atk_added_max": 4},
     {"type": 0, "level": 1, "name": "Short Sword +1", "namekr": "단검 +1", "icon": 11, "atk": 15},
-    {"type": 1, "level": 0, "name": "Leather Cap", "namekr": "가죽 모자", "icon": 21, "def": 4,
+    {"type": 5, "level": 0, "name": "Leather Cap", "namekr": "가죽 모자", "icon": 21, "def": 4,
      "def_added_min": 0, "def_added_max": 2},
-    {"type": 2, "level": 0, "name": "Leather Armour", "namekr": "가죽 갑옷", "icon": 31, "def": 8, "hp": 50},
-    {"type": 3, "level": 0, "name": "Gloves", "namekr": "장갑", "icon": 41, "spd": 3},
-    {"type": 4, "level": 0, "name": "Boots", "namekr": "장화", "icon": 51, "spd": 2, "luk": 1},
-    {"type": 5, "level": 0, "name": "Charm", "namekr": "부적", "icon": 61, "luk": 5, "hp": 20,
+    {"type": 6, "level": 0, "name": "Leather Armour", "namekr": "가죽 갑옷", "icon": 31, "def": 8, "hp": 50},
+    {"type": 7, "level": 0, "name": "Gloves", "namekr": "장갑", "icon": 41, "spd": 3},
+    {"type": 8, "level": 0, "name": "Boots", "namekr": "장화", "icon": 51, "spd": 2, "luk": 1},
+    {"type": 9, "level": 0, "name": "Charm", "namekr": "부적", "icon": 61, "luk": 5, "hp": 20,
      "hp_added_min": 5, "hp_added_max": 9}]})";
 inline constexpr const char* kStageBase = R"({"stagebasetime": 1700000200, "StageBase": [],
     "HeroBase": [{"type": 0, "price": 0, "hp": 1000, "atk": 20, "def": 10, "spd": 5, "luk": 5}]})";
