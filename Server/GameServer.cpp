@@ -88,7 +88,6 @@ struct GameServer::Running
             {
                 SQLite::Transaction transaction(*db, SQLite::TransactionBehavior::IMMEDIATE);
                 PlayerStore store(*db);
-                DungeonStore dungeons(*db);
                 PageContext context{store,
                                     base,
                                     scripts,
@@ -96,7 +95,6 @@ struct GameServer::Running
                                     *random,
                                     scrambleByte,
                                     hostAndPort(request.local_addr, request.local_port),
-                                    dungeons,
                                     scrambleKey};
                 reply = route.page(*form, context);
                 if (reply.result == kResultOk)

@@ -1,5 +1,6 @@
 // kelvadore-server: the game server on its own, for several players on one machine or a trusted network.
 #include "Server/GameServer.h"
+#include "Server/LocalServer.h"
 
 #include <CLI/CLI.hpp>
 
@@ -38,13 +39,6 @@ std::optional<Address> parseAddress(const std::string& text)
     return address;
 }
 
-std::filesystem::path resourcesNextToProgram()
-{
-    std::error_code error;
-    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::path("Resources") : program.parent_path().parent_path() / "Resources";
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -54,7 +48,7 @@ int main(int argc, char** argv)
                  "kelvadore-server"};
     std::string listen = "127.0.0.1:8080";
     std::string database;
-    std::filesystem::path baseData = resourcesNextToProgram() / "Json";
+    std::filesystem::path baseData = kvs::packagedResources() / "Json";
     std::optional<std::filesystem::path> scripts;
     app.add_option("--listen", listen, "HOST:PORT to listen on; port 0 takes a free one")->capture_default_str();
     app.add_option("--database", database, "the SQLite file of the players' state, made when missing")->required();

@@ -7,7 +7,7 @@ cd "$ROOT"
 
 # What playing needs.
 PLAY_PACKAGES=(
-  g++ cmake ninja-build pkg-config git npm
+  g++ cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   rapidjson-dev libfreetype-dev libstb-dev libpugixml-dev libcurl4-openssl-dev libfmt-dev libcli11-dev
   libcpp-httplib-dev libsqlitecpp-dev libsqlite3-dev
@@ -23,6 +23,8 @@ say() { printf '\033[1m%s\033[0m\n' "$*"; }
 
 install_missing() {
   local wanted=("$@") missing=()
+  # npm fetches the icon set; a Node.js installed otherwise than from Debian brings its own.
+  command -v npm >/dev/null || wanted+=(npm)
   for package in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
   done

@@ -42,8 +42,6 @@ private:
     std::string guestKey_;
 };
 
-inline constexpr const char* kGuestKeyFile = "guest.key";
-
 // An http or https address with a host and no spaces or control characters.
 bool isWebAddress(std::string_view url);
 // Starts the desktop's opener for the address, without a shell; false when it could not be started.

@@ -2,6 +2,8 @@
 
 #include "Protocol/Json.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -27,6 +29,13 @@ int stat(JsonView object, const char* key)
 BonusRange bonus(JsonView object, const char* minKey, const char* maxKey)
 {
     return {stat(object, minKey), stat(object, maxKey)};
+}
+
+// A chance in percent, as the client reads it (a number), in hundredths of a percent.
+int chance(JsonView object, const char* key)
+{
+    const double percent = object[key].toNumber().value_or(0);
+    return percent > 0 && percent <= 100 ? static_cast<int>(std::lround(percent * 100)) : 0;
 }
 
 std::string text(JsonView object, const char* key)
@@ -110,6 +119,11 @@ std::optional<std::string> BaseData::loadTexts(std::map<BaseKind, std::string> t
                 item.spdAdded = bonus(element, "spd_added_min", "spd_added_max");
                 item.lukAdded = bonus(element, "luk_added_min", "luk_added_max");
                 item.hpAdded = bonus(element, "hp_added_min", "hp_added_max");
+                item.upgradePrice = stat(element, "enf_price");
+                item.enchantPrice = stat(element, "enc_price");
+                item.odds = {chance(element, "prob_fail"),         chance(element, "prob_largefail"),
+                             chance(element, "prob_superfail"),    chance(element, "prob_success"),
+                             chance(element, "prob_largesuccess"), chance(element, "prob_supersuccess")};
                 items_[{*type, *level}] = std::move(item);
             }
         else if (kind == BaseKind::Stage)
@@ -122,7 +136,11 @@ std::optional<std::string> BaseData::loadTexts(std::map<BaseKind, std::string> t
                 hero.price = stat(element, "price");
                 hero.stats = {stat(element, "atk"), stat(element, "def"), stat(element, "spd"), stat(element, "luk"),
                               stat(element, "hp")};
-                heroes_[*type] = hero;
+                hero.name = text(element, "name");
+                hero.namekr = text(element, "namekr");
+                hero.extra = text(element, "extra");
+                hero.extrakr = text(element, "extrakr");
+                heroes_[*type] = std::move(hero);
             }
         else if (kind == BaseKind::Dungeon)
             if (auto problem = dungeons_.read(document))
@@ -136,6 +154,23 @@ const ItemKind* BaseData::item(int type, int level) const
 {
     const auto found = items_.find({type, level});
     return found == items_.end() ? nullptr : &found->second;
+}
+
+int BaseData::topLevel(int type) const
+{
+    int top = -1;
+    for (const auto& [key, kind] : items_)
+        if (key.first == type)
+            top = std::max(top, key.second);
+    return top;
+}
+
+int BaseData::topLevel() const
+{
+    int top = -1;
+    for (const auto& [key, kind] : items_)
+        top = std::max(top, key.second);
+    return top;
 }
 
 const HeroKind* BaseData::hero(int type) const

@@ -32,6 +32,18 @@ struct BonusRange
     int max = 0;
 };
 
+// The six outcomes of reinforcing an item, as the client numbers them.
+enum Reinforcement : int
+{
+    kReinforceFail = 0,      // nothing changes
+    kReinforceLevelDown = 1, // upgrade: one level down; enchant: the bonuses are lost
+    kReinforceReset = 2,     // upgrade: back to level 0; enchant: the bonuses are lost
+    kReinforceSuccess = 3,   // upgrade: one level up; enchant: the bonuses are rolled again, never lower
+    kReinforceGreat = 4,     // upgrade: two levels up; enchant: every bonus at its highest
+    kReinforceSuperb = 5,    // upgrade: three levels up; enchant: as great
+};
+inline constexpr int kReinforcements = 6;
+
 struct ItemKind
 {
     std::string name;
@@ -41,12 +53,18 @@ struct ItemKind
     int setid = -1;
     StatBlock stats; // the kind's own statistics at its level
     BonusRange atkAdded, defAdded, spdAdded, lukAdded, hpAdded;
+    int upgradePrice = 0; // gold; 0 when the kind cannot be upgraded
+    int enchantPrice = 0; // gold; 0 when the kind cannot be enchanted
+    // Chances of the six outcomes, by outcome, in hundredths of a percent, exactly as the client shows them.
+    std::array<int, kReinforcements> odds{};
 };
 
 struct HeroKind
 {
     int price = 0;
     StatBlock stats;
+    std::string name, namekr;
+    std::string extra, extrakr; // the hero's skill, as "Sword skill: Power Strike"
 };
 
 class BaseData
@@ -61,6 +79,10 @@ public:
     const std::string& document(BaseKind kind) const { return documents_.at(index(kind)); }
     std::int64_t stamp(BaseKind kind) const { return stamps_.at(index(kind)); }
     const ItemKind* item(int type, int level) const;
+    // The highest level of the type in the document, -1 when it has none: an item there is at its best class.
+    int topLevel(int type) const;
+    // The highest level of any type.
+    int topLevel() const;
     const HeroKind* hero(int type) const;
     const DungeonData& dungeons() const { return dungeons_; }
 

@@ -1,6 +1,5 @@
 #include "Server/Pages/DungeonDocument.h"
 
-#include "Server/Rules/Combat.h"
 #include "Server/Rules/Party.h"
 #include "Server/Rules/Progress.h"
 #include "Server/Rules/Story.h"
@@ -22,13 +21,11 @@ int clientHp(std::int64_t hp)
 
 } // namespace
 
-void putStanding(JsonWriter& json, const Adventurer& a)
+void putProgress(JsonWriter& json, const Adventurer& a)
 {
     put(json, "level", a.level);
     put(json, "exp", a.exp);
     put(json, "mexp", experienceForNextLevel(a.level));
-    put(json, "cacheGrade", a.grade);
-    put(json, "aadelay", kAutoAttackSeconds);
     put(json, "abpotion", a.abpotion);
     put(json, "pupotion", a.pupotion);
     put(json, "hppotion", a.hppotion);

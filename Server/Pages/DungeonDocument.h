@@ -22,8 +22,8 @@ struct DungeonView
 
 // Members of the user document that the dungeons change.
 
-// What the main menu shows too: rank, grade, potions and the gate's state.
-void putStanding(JsonWriter& json, const Adventurer& adventurer);
+// What the main menu shows too: rank, experience, potions, the gate's state and the union.
+void putProgress(JsonWriter& json, const Adventurer& adventurer);
 // What only the dungeons add: tickets, the auto-heal switch, counts, each gate piece and the unsealing.
 void putFindings(JsonWriter& json, const Adventurer& adventurer);
 // "Dungeon", every dungeon of the document, and "DungeonEnemy", the monsters the player faces.

@@ -8,7 +8,9 @@
 #include "Server/Rules/Combat.h"
 #include "Server/Rules/Party.h"
 #include "Server/Rules/Progress.h"
+#include "Server/Rules/Standing.h"
 #include "Server/Rules/Story.h"
+#include "Server/Store/DungeonStore.h"
 
 #include <algorithm>
 #include <charconv>
@@ -39,6 +41,11 @@ std::int64_t counter(const Form& form, std::string_view name, bool& ok)
     return number;
 }
 
+DungeonStore dungeons(PageContext& context)
+{
+    return DungeonStore(context.store.database());
+}
+
 int saturatingCount(int count, std::int64_t more)
 {
     return static_cast<int>(std::clamp<std::int64_t>(saturatingAdd(count, more), 0, INT_MAX));
@@ -47,26 +54,40 @@ int saturatingCount(int count, std::int64_t more)
 // Everything a dungeon page works with for one player.
 struct Visit
 {
-    PlayerRecord player;
+    PlayerState state;
+    Standing standing;
     Adventurer adventurer;
-    HeroTotals party;
-    int maxHp = 1;
     std::map<int, DungeonRun> runs;
 };
 
+// The player as they stand now: the HP regained since it last changed, the grade and power of the party.
 std::optional<Visit> visit(PageContext& context, int useridx, std::int64_t now)
 {
     auto player = context.store.player(useridx);
-    auto adventurer = context.dungeons.adventurer(useridx);
+    auto adventurer = dungeons(context).adventurer(useridx);
     if (!player || !adventurer)
         return std::nullopt;
-    Visit v{*player, *adventurer, partyTotals(context.store.state(*player), context.base), 1, {}};
-    v.maxHp = std::max(maxHp(v.party), 1);
-    v.runs = context.dungeons.runs(useridx);
-    // What has come back since the HP last changed, so that this visit starts from the HP the client shows.
-    v.adventurer.nowHp = regeneratedHp(v.adventurer.nowHp, v.adventurer.hpChangedAt, now, v.maxHp);
-    v.adventurer.hpChangedAt = now;
+    Visit v{context.store.state(*player), {}, *adventurer, dungeons(context).runs(useridx)};
+    v.standing = settle(v.state, context.base, now);
+    const PlayerRecord& settled = v.state.player;
+    v.adventurer.nowHp = settled.nowHp;
+    v.adventurer.hpChangedAt = settled.hpChangedAt;
+    v.adventurer.grade = settled.grade;
+    v.adventurer.power = settled.power;
     return v;
+}
+
+// The first skill of every hero in the party, as combat fires it.
+std::vector<PartySkill> partySkills(const PlayerState& state)
+{
+    std::vector<PartySkill> skills;
+    for (const HeroRecord& hero : state.heroes)
+        if (hero.place >= 0)
+        {
+            const SkillStep step = skillStep(hero.type, hero.skillLevel);
+            skills.push_back({step.kind, step.value, step.avoid, step.critical, step.prob});
+        }
+    return skills;
 }
 
 DungeonAccess access(const Visit& v, const DungeonKind& dungeon, const DungeonData& data, std::int64_t now)
@@ -83,7 +104,7 @@ DungeonAccess access(const Visit& v, const DungeonKind& dungeon, const DungeonDa
 std::vector<DungeonView> views(PageContext& context, int useridx, const Visit& v, std::int64_t now)
 {
     std::map<int, FightRecord> fights;
-    for (FightRecord& fight : context.dungeons.fights(useridx))
+    for (FightRecord& fight : dungeons(context).fights(useridx))
         fights.emplace(fight.dungeon, std::move(fight));
     const DungeonData& data = context.base.dungeons();
     std::vector<DungeonView> all;
@@ -124,7 +145,7 @@ struct Earnings
 
 void findGatePiece(PageContext& context, int useridx, Adventurer& a, int piece, std::int64_t now, Earnings& e)
 {
-    if (context.dungeons.addGatePiece(useridx, piece, now))
+    if (dungeons(context).addGatePiece(useridx, piece, now))
         a.gatePieces.insert(piece);
     a.totalPiece = static_cast<int>(a.gatePieces.size());
     if (a.totalPiece >= kGatePieceCount && a.gateEnding == 0)
@@ -132,14 +153,13 @@ void findGatePiece(PageContext& context, int useridx, Adventurer& a, int piece, 
     e.gate = piece;
 }
 
-// Gold and experience: rank-ups pay their gold, the grade follows the rank, and once every gate piece is home the
-// experience goes to unsealing the sword.
+// Gold and experience: rank-ups pay their gold, and once every gate piece is home the experience goes to unsealing
+// the sword.
 void earn(Adventurer& a, std::int64_t gold, std::int64_t exp, Earnings& e)
 {
     const RankUp up = addExperience({a.level, a.exp}, exp);
     a.level = up.after.level;
     a.exp = static_cast<int>(up.after.exp);
-    a.grade = std::max(a.grade, gradeOfLevel(a.level));
     a.coin = saturatingAdd(a.coin, saturatingAdd(gold, up.gold));
     a.ep2Open = unsealProgress(a.ep2Open, exp, a.totalPiece);
     e.gold = saturatingAdd(e.gold, gold);
@@ -175,16 +195,17 @@ void meetMonster(PageContext& context, int useridx, const Adventurer& a, const D
     const int role = step.event - kStepMonster;
     if (dungeon.forUnions() && role == kRoleBoss && a.unionIdx)
     {
-        auto shared = context.dungeons.unionMonster(*a.unionIdx, dungeon.index);
+        auto shared = dungeons(context).unionMonster(*a.unionIdx, dungeon.index);
         if (!shared)
         {
-            shared = context.dungeons.addMonster(newMonster(*kind, role, now));
-            context.dungeons.setUnionMonster(*a.unionIdx, dungeon.index, *shared);
+            shared = dungeons(context).addMonster(newMonster(*kind, role, now));
+            dungeons(context).setUnionMonster(*a.unionIdx, dungeon.index, *shared);
         }
-        context.dungeons.startFight(useridx, dungeon.index, *shared, now);
+        dungeons(context).startFight(useridx, dungeon.index, *shared, now);
         return;
     }
-    context.dungeons.startFight(useridx, dungeon.index, context.dungeons.addMonster(newMonster(*kind, role, now)), now);
+    dungeons(context).startFight(useridx, dungeon.index, dungeons(context).addMonster(newMonster(*kind, role, now)),
+                                 now);
 }
 
 void applyStep(PageContext& context, int useridx, Visit& v, const DungeonKind& dungeon, DungeonRun& run, Step& step,
@@ -198,7 +219,7 @@ void applyStep(PageContext& context, int useridx, Visit& v, const DungeonKind& d
         e.gold = step.value;
         break;
     case kStepHp:
-        a.nowHp = std::min(saturatingCount(a.nowHp, step.value), v.maxHp);
+        a.nowHp = std::min(saturatingCount(a.nowHp, step.value), v.standing.maxHp);
         e.hp = step.value;
         break;
     case kStepAntiBreak:
@@ -251,8 +272,9 @@ void putEarnings(JsonWriter& json, const Earnings& e)
 void putDocument(JsonWriter& json, PageContext& context, int useridx, std::int64_t now)
 {
     const auto v = visit(context, useridx, now);
-    UserDocument document(json, v->player, context.store.unreadMailCount(useridx), now);
-    putStanding(json, v->adventurer);
+    UserDocument document(json, v->state.player, context.store.unreadMailCount(useridx), now);
+    document.standing(v->standing);
+    putProgress(json, v->adventurer);
     putFindings(json, v->adventurer);
     putDungeons(json, views(context, useridx, *v, now));
     document.end();
@@ -262,8 +284,8 @@ void putUnionDamage(JsonWriter& json, PageContext& context, const Adventurer& a,
 {
     if (!dungeon.forUnions())
         return;
-    const auto monster = a.unionIdx ? context.dungeons.unionMonster(*a.unionIdx, dungeon.index) : std::nullopt;
-    putGuildDamage(json, monster ? context.dungeons.damage(*monster) : std::vector<DamageRow>{});
+    const auto monster = a.unionIdx ? dungeons(context).unionMonster(*a.unionIdx, dungeon.index) : std::nullopt;
+    putGuildDamage(json, monster ? dungeons(context).damage(*monster) : std::vector<DamageRow>{});
 }
 
 // A monster has fallen to the player's report: it pays once, and the fight ends. A union's monster pays every
@@ -275,11 +297,11 @@ void killMonster(PageContext& context, int useridx, Visit& v, const DungeonKind&
     const MonsterKind none;
     const MonsterKind& k = kind ? *kind : none;
     const bool shared = dungeon.forUnions() && v.adventurer.unionIdx &&
-                        context.dungeons.unionMonster(*v.adventurer.unionIdx, dungeon.index) == fight.monster.idx;
+                        dungeons(context).unionMonster(*v.adventurer.unionIdx, dungeon.index) == fight.monster.idx;
 
     const auto payOut = [&](int member, Adventurer& a, bool killer, Earnings& paid)
     {
-        DungeonRun run = context.dungeons.run(member, dungeon.index);
+        DungeonRun run = dungeons(context).run(member, dungeon.index);
         if (fight.monster.role == kRoleMidboss)
             run.killMidboss = now;
         if (fight.monster.role == kRoleBoss)
@@ -289,16 +311,16 @@ void killMonster(PageContext& context, int useridx, Visit& v, const DungeonKind&
             clearDungeon(context, member, a, dungeon, run, now, paid);
         if (killer)
             earn(a, k.gold, k.exp, paid);
-        context.dungeons.saveRun(member, run);
+        dungeons(context).saveRun(member, run);
     };
 
     if (!shared)
     {
         payOut(useridx, v.adventurer, true, e);
-        context.dungeons.endFight(useridx, dungeon.index);
+        dungeons(context).endFight(useridx, dungeon.index);
         return;
     }
-    unionDamage = context.dungeons.damage(fight.monster.idx);
+    unionDamage = dungeons(context).damage(fight.monster.idx);
     for (const DamageRow& row : unionDamage)
     {
         if (row.damage <= 0)
@@ -308,21 +330,21 @@ void killMonster(PageContext& context, int useridx, Visit& v, const DungeonKind&
             payOut(useridx, v.adventurer, true, e);
             continue;
         }
-        auto member = context.dungeons.adventurer(row.player);
+        auto member = dungeons(context).adventurer(row.player);
         if (!member)
             continue;
         Earnings paid;
         payOut(row.player, *member, false, paid);
-        context.dungeons.saveAdventurer(row.player, *member);
-        if (auto theirs = context.dungeons.fight(row.player, dungeon.index);
+        dungeons(context).saveAdventurer(row.player, *member);
+        if (auto theirs = dungeons(context).fight(row.player, dungeon.index);
             theirs && theirs->monster.idx == fight.monster.idx)
         {
             theirs->paid = {paid.gold, paid.exp, paid.rankGold};
-            context.dungeons.saveFight(row.player, *theirs);
+            dungeons(context).saveFight(row.player, *theirs);
         }
     }
-    context.dungeons.clearUnionMonster(*v.adventurer.unionIdx, dungeon.index);
-    context.dungeons.endFight(useridx, dungeon.index);
+    dungeons(context).clearUnionMonster(*v.adventurer.unionIdx, dungeon.index);
+    dungeons(context).endFight(useridx, dungeon.index);
 }
 
 } // namespace
@@ -364,17 +386,17 @@ Reply dungeonWalkPage(const Form& form, PageContext& context)
 
     Adventurer& a = v->adventurer;
     a.autoheal = autoheal;
-    DungeonRun run = context.dungeons.run(useridx, dunidx);
-    auto fight = context.dungeons.fight(useridx, dunidx);
+    DungeonRun run = dungeons(context).run(useridx, dunidx);
+    auto fight = dungeons(context).fight(useridx, dunidx);
     Step step;
     Earnings earnings;
     if (!open)
     {
         if (fight)
-            context.dungeons.endFight(useridx, dunidx);
+            dungeons(context).endFight(useridx, dunidx);
         run.progress = 0;
     }
-    else if (a.nowHp < lowestWalkingHp(v->maxHp))
+    else if (a.nowHp < lowestWalkingHp(v->standing.maxHp))
         return refusal(kResultHpTooLow);
     else if (fight && !fight->over())
     {
@@ -384,21 +406,21 @@ Reply dungeonWalkPage(const Form& form, PageContext& context)
     else
     {
         if (fight)
-            context.dungeons.endFight(useridx, dunidx);
+            dungeons(context).endFight(useridx, dunidx);
         if (run.progress >= dungeon->length)
             run.progress = 0;
         ++run.progress;
-        step = takeStep(*dungeon, run.progress, missingGates(*dungeon, a), v->maxHp, context.random);
+        step = takeStep(*dungeon, run.progress, missingGates(*dungeon, a), v->standing.maxHp, context.random);
         applyStep(context, useridx, *v, *dungeon, run, step, now, earnings);
     }
-    context.dungeons.saveRun(useridx, run);
-    context.dungeons.saveAdventurer(useridx, a);
+    dungeons(context).saveRun(useridx, run);
+    dungeons(context).saveAdventurer(useridx, a);
 
     ReplyBuilder reply(kResultOk);
     JsonWriter& json = reply.json();
     put(json, "dresult", step.event);
     put(json, "dvalue", step.value);
-    put(json, "aadelay", kAutoAttackSeconds);
+    put(json, "aadelay", v->standing.attackDelay);
     putEarnings(json, earnings);
     put(json, "dclosed", open ? 0 : 1);
     putUnionDamage(json, context, a, *dungeon);
@@ -441,7 +463,7 @@ Reply battleReportPage(const Form& form, PageContext& context)
     const DungeonKind* dungeon = context.base.dungeons().dungeon(dunidx);
     if (!dungeon)
         return refusal(kResultCannotWalk);
-    auto fight = context.dungeons.fight(useridx, dunidx);
+    auto fight = dungeons(context).fight(useridx, dunidx);
     if (!fight)
         return refusal(kResultNoFight);
 
@@ -458,14 +480,14 @@ Reply battleReportPage(const Form& form, PageContext& context)
         earnings.gold = fight->paid.gold;
         earnings.exp = fight->paid.exp;
         earnings.rankGold = fight->paid.rankGold;
-        unionDamage = context.dungeons.damage(fight->monster.idx);
-        context.dungeons.endFight(useridx, dunidx);
+        unionDamage = dungeons(context).damage(fight->monster.idx);
+        dungeons(context).endFight(useridx, dunidx);
         outcome = 2;
     }
     else
     {
-        // Heroes have no skills and unions no buffs on this server yet: none of them can add to a hit.
-        const HeroSide heroes = heroSide(v->party, UnionBuffs{}, {});
+        // Unions have no buffs on this server yet.
+        const HeroSide heroes = heroSide(v->standing.party, UnionBuffs{}, partySkills(v->state));
         const MonsterRecord& m = fight->monster;
         const MonsterSide monsterSide{m.atk, m.def, m.spd, m.atkdelay};
         FightRecord& f = *fight;
@@ -478,13 +500,13 @@ Reply battleReportPage(const Form& form, PageContext& context)
             return refusal(kResultImpossibleReport);
 
         const std::int64_t hp = saturatingSub(saturatingAdd(a.nowHp, report.healed), report.eatkdmg);
-        a.nowHp = static_cast<int>(std::clamp<std::int64_t>(hp, 0, v->maxHp));
+        a.nowHp = static_cast<int>(std::clamp<std::int64_t>(hp, 0, v->standing.maxHp));
         a.coin = saturatingAdd(a.coin, report.earned);
         f.monster.nowHp = std::max<std::int64_t>(saturatingSub(m.nowHp, report.hatkdmg), 0);
-        context.dungeons.setMonsterHp(m.idx, f.monster.nowHp);
-        context.dungeons.saveFight(useridx, f);
+        dungeons(context).setMonsterHp(m.idx, f.monster.nowHp);
+        dungeons(context).saveFight(useridx, f);
         if (dungeon->forUnions() && report.hatkdmg > 0)
-            context.dungeons.addDamage(m.idx, useridx, report.hatkdmg);
+            dungeons(context).addDamage(m.idx, useridx, report.hatkdmg);
         if (f.monster.nowHp == 0)
         {
             killMonster(context, useridx, *v, *dungeon, f, now, earnings, unionDamage);
@@ -494,10 +516,10 @@ Reply battleReportPage(const Form& form, PageContext& context)
         {
             outcome = a.nowHp == 0 ? 1 : 0;
             if (dungeon->forUnions())
-                unionDamage = context.dungeons.damage(m.idx);
+                unionDamage = dungeons(context).damage(m.idx);
         }
     }
-    context.dungeons.saveAdventurer(useridx, a);
+    dungeons(context).saveAdventurer(useridx, a);
 
     ReplyBuilder reply(kResultOk);
     JsonWriter& json = reply.json();

@@ -4,6 +4,7 @@
 #include "Server/Pages/UserDocument.h"
 #include "Server/Rules/Accounts.h"
 #include "Server/Rules/Starting.h"
+#include "Server/Store/DungeonStore.h"
 
 #include <algorithm>
 #include <climits>
@@ -110,7 +111,7 @@ Reply loginPage(const Form& form, PageContext& context)
     ReplyBuilder reply(kResultOk);
     UserDocument document(reply.json(), state.player, store.unreadMailCount(player->idx), now);
     document.wholeState(state, context.base, store.newestNotice());
-    putFindings(document.json(), *context.dungeons.adventurer(player->idx));
+    putFindings(document.json(), *DungeonStore(store.database()).adventurer(player->idx));
     document.end();
     return reply.finish();
 }

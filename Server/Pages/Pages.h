@@ -5,7 +5,6 @@
 #include "Server/Pages/Form.h"
 #include "Server/Pages/Reply.h"
 #include "Server/Rules/Clock.h"
-#include "Server/Store/DungeonStore.h"
 #include "Server/Store/PlayerStore.h"
 
 #include <cstdint>
@@ -27,8 +26,7 @@ struct PageContext
     Clock& clock;
     Random& random;
     std::uint8_t scrambleByte;
-    std::string ownAddress; // host:port at which this request reached the server
-    DungeonStore& dungeons;
+    std::string ownAddress;       // host:port at which this request reached the server
     std::string_view scrambleKey; // the battle tokens'
 };
 
@@ -50,6 +48,13 @@ Reply userNoticePage(const Form& form, PageContext& context);
 Reply cutscenePage(const Form& form, PageContext& context);
 Reply setFlagPage(const Form& form, PageContext& context);
 Reply saveNamePage(const Form& form, PageContext& context);
+Reply upgradePage(const Form& form, PageContext& context);
+Reply enchantPage(const Form& form, PageContext& context);
+Reply heroPurchasePage(const Form& form, PageContext& context);
+Reply chargeHpPage(const Form& form, PageContext& context);
+Reply rankingPage(const Form& form, PageContext& context);
+Reply skillListPage(const Form& form, PageContext& context);
+Reply skillTrainingPage(const Form& form, PageContext& context);
 
 // The player named by "useridx" whose guest key is `guestKey`; otherwise the refusal.
 struct Caller

@@ -2,6 +2,7 @@
 
 #include "Server/Rules/Accounts.h"
 #include "Server/Rules/Party.h"
+#include "Server/Rules/Skills.h"
 
 #include <algorithm>
 #include <array>
@@ -14,8 +15,6 @@ namespace
 
 // Documents of version 5 and above carry the player's name.
 constexpr int kDocumentVersion = 5;
-// Seconds between two automatic attacks, until heroes have their own.
-constexpr double kAttackDelay = 1.0;
 
 // A hero's four statistics under "atk" + suffix and so on ("atkCache", "defBase").
 void putHeroStats(JsonWriter& json, const char* suffix, const StatBlock& stats)
@@ -36,12 +35,12 @@ void putPartyStats(JsonWriter& json, const char* prefix, const StatBlock& stats)
     put(json, (std::string(prefix) + "Hp").c_str(), stats.hp);
 }
 
-void putItem(JsonWriter& json, const ItemRecord& item, const BaseData& base)
+// What the items list and the reinforcing replies share of an item.
+void putItemMembers(JsonWriter& json, const ItemRecord& item, const BaseData& base)
 {
     const ItemKind* kind = base.item(item.type, item.level);
     const ItemKind none;
     const ItemKind& k = kind ? *kind : none;
-    json.StartObject();
     put(json, "type", item.type);
     put(json, "level", item.level);
     put(json, "index", item.idx);
@@ -60,8 +59,31 @@ void putItem(JsonWriter& json, const ItemRecord& item, const BaseData& base)
     put(json, "lukAdded", item.added.luk);
     put(json, "hp", k.stats.hp);
     put(json, "hpAdded", item.added.hp);
+}
+
+void putItem(JsonWriter& json, const ItemRecord& item, const BaseData& base)
+{
+    json.StartObject();
+    putItemMembers(json, item, base);
     put(json, "special_count", 0);
     json.EndObject();
+}
+
+// The hero's skill, in the first of the five skill slots.
+void putSkill(JsonWriter& json, const HeroRecord& hero, const BaseData& base)
+{
+    const SkillStep step = skillStep(hero.type, hero.skillLevel);
+    const SkillNames names = skillNames(base.hero(hero.type), hero.type);
+    put(json, "skill1_type", step.kind);
+    put(json, "skill1_level", step.level);
+    put(json, "skill1_exp", 0);
+    put(json, "skill1_value", step.value);
+    put(json, "skill1_uptime", 0);
+    put(json, "skill1_avoid", step.avoid);
+    put(json, "skill1_critical", step.critical);
+    put(json, "skill1_prob", step.prob);
+    put(json, "skill1_name", std::string_view(names.name));
+    put(json, "skill1_namekr", std::string_view(names.namekr));
 }
 
 void putHero(JsonWriter& json, const HeroRecord& hero, const PlayerState& state, const BaseData& base)
@@ -83,6 +105,7 @@ void putHero(JsonWriter& json, const HeroRecord& hero, const PlayerState& state,
     putHeroStats(json, "Added", totals.added);
     for (int slot = 0; slot < kEquipmentSlots; ++slot)
         put(json, ("item" + std::to_string(slot + 1)).c_str(), hero.worn.at(slot));
+    putSkill(json, hero, base);
     json.EndObject();
 }
 
@@ -127,22 +150,15 @@ void UserDocument::wholeState(const PlayerState& state, const BaseData& base, co
     put(json_, "exp", p.exp);
     put(json_, "mexp", experienceForNextLevel(p.level));
     put(json_, "guild", 0);
-    const HeroTotals party = partyTotals(state, base);
-    putPartyStats(json_, "cacheBase", party.base);
-    putPartyStats(json_, "cacheAdded", party.added);
-    put(json_, "cacheGrade", p.grade);
-    put(json_, "aadelay", kAttackDelay);
+    put(json_, "upgraded", p.upgrades);
+    put(json_, "successed", p.upgradeSuccesses);
+    put(json_, "failured", p.upgradeFailures);
+    standing(kvs::standing(state, base));
     put(json_, "abpotion", p.abpotion);
     put(json_, "pupotion", p.pupotion);
     put(json_, "hppotion", p.hppotion);
     put(json_, "total_piece", p.totalPiece);
     put(json_, "gate_ending", p.gateEnding);
-    for (int place = 0; place < kPartySize; ++place)
-    {
-        const auto hero = std::find_if(state.heroes.begin(), state.heroes.end(),
-                                       [&](const HeroRecord& h) { return h.place == place; });
-        put(json_, ("activeHero" + std::to_string(place + 1)).c_str(), hero == state.heroes.end() ? -1 : hero->idx);
-    }
     if (notice)
         putNotice(json_, *notice);
 
@@ -157,6 +173,22 @@ void UserDocument::wholeState(const PlayerState& state, const BaseData& base, co
     }
     json_.EndArray();
 
+    roster(state, base);
+}
+
+void UserDocument::standing(const Standing& standing)
+{
+    putStanding(json_, standing, true);
+}
+
+void UserDocument::roster(const PlayerState& state, const BaseData& base)
+{
+    for (int place = 0; place < kPartySize; ++place)
+    {
+        const auto hero = std::find_if(state.heroes.begin(), state.heroes.end(),
+                                       [&](const HeroRecord& h) { return h.place == place; });
+        put(json_, ("activeHero" + std::to_string(place + 1)).c_str(), hero == state.heroes.end() ? -1 : hero->idx);
+    }
     json_.Key("Items");
     json_.StartArray();
     for (const ItemRecord& item : state.items)
@@ -179,6 +211,26 @@ void putNotice(JsonWriter& json, const NoticeRecord& notice)
     put(json, "unsub", notice.sub);
     put(json, "unvalue", notice.value);
     put(json, "untime", notice.createdAt);
+}
+
+void putStanding(JsonWriter& json, const Standing& standing, bool withGrade)
+{
+    putPartyStats(json, "cacheBase", standing.party.base);
+    putPartyStats(json, "cacheAdded", standing.party.added);
+    if (withGrade)
+        put(json, "cacheGrade", standing.grade);
+    put(json, "aadelay", standing.attackDelay);
+}
+
+void putResultItem(JsonWriter& json, const char* key, const ItemRecord& item, const BaseData& base)
+{
+    json.Key(key);
+    json.StartObject();
+    putItemMembers(json, item, base);
+    put(json, "sp_count", 0);
+    put(json, "sp_type", -1);
+    put(json, "sp_value", 0);
+    json.EndObject();
 }
 
 } // namespace kvs

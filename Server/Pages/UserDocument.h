@@ -3,6 +3,7 @@
 #include "Server/Data/BaseData.h"
 #include "Server/Pages/Reply.h"
 #include "Server/Rules/Records.h"
+#include "Server/Rules/Standing.h"
 
 #include <cstdint>
 #include <optional>
@@ -24,11 +25,22 @@ public:
     // the heroes whole, and the newest user notice.
     void wholeState(const PlayerState& state, const BaseData& base, const std::optional<NoticeRecord>& notice);
 
+    // The party's sums, grade and attack delay.
+    void standing(const Standing& standing);
+    // The party places and the items and heroes, whole.
+    void roster(const PlayerState& state, const BaseData& base);
+
 private:
     JsonWriter& json_;
 };
 
 // The members of a user notice, as the notice page and the user document carry them.
 void putNotice(JsonWriter& json, const NoticeRecord& notice);
+
+// The party's sums under "cacheBaseAtk" and so on, "aadelay", and with `withGrade` "cacheGrade".
+void putStanding(JsonWriter& json, const Standing& standing, bool withGrade);
+
+// An item as an upgrade or enchant reply reports it ("resultItem").
+void putResultItem(JsonWriter& json, const char* key, const ItemRecord& item, const BaseData& base);
 
 } // namespace kvs

@@ -189,7 +189,8 @@ bool reportIsPossible(const HeroSide& hero, const MonsterSide& monster, const Re
     const bool anySkill = std::any_of(hero.skills.begin(), hero.skills.end(), canFire);
     const std::int64_t specials =
         std::min(totals.hits, (hero.critChance > 0 ? cooldowns : 0) + (anySkill ? cooldowns : 0));
-    if (totals.damage > saturatingAdd(saturatingMul(totals.hits, plain), saturatingMul(specials, saturatingSub(most, plain))))
+    if (totals.damage >
+        saturatingAdd(saturatingMul(totals.hits, plain), saturatingMul(specials, saturatingSub(most, plain))))
         return false;
 
     std::int64_t mostHeal = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Server/Rules/Party.h"
+#include "Server/Rules/Skills.h"
 
 #include <cstdint>
 #include <vector>
@@ -17,24 +18,12 @@ std::int64_t saturatingMul(std::int64_t a, std::int64_t b);
 // a * b / c, truncated toward zero, without overflowing on the way; c is positive.
 std::int64_t saturatingMulDiv(std::int64_t a, std::int64_t b, std::int64_t c);
 
-// Seconds between two automatic hero attacks, as the user document tells the client.
-inline constexpr double kAutoAttackSeconds = 1.0;
 // Touches and the automatic attack together; faster than any thumb.
 inline constexpr std::int64_t kMostHitsPerSecond = 20;
 // The server's clock counts whole seconds and the client's report leaves a moment after the blow.
 inline constexpr std::int64_t kSlackSeconds = 2;
 // A critical hit and a skill each wait this long before the next.
 inline constexpr std::int64_t kCooldownSeconds = 5;
-
-// Skill kinds, as the heroes' first skill names them.
-enum SkillType : int
-{
-    kSkillSword = 1,
-    kSkillSpear = 2,
-    kSkillAxe = 3,
-    kSkillArrow = 4,
-    kSkillHeal = 5,
-};
 
 // The first skill of a hero in the party; a hero in two places counts twice.
 struct PartySkill

@@ -17,6 +17,7 @@ struct Adventurer
     int level = 1;
     int exp = 0;
     int grade = 1;
+    int power = 0;
     int nowHp = 0;
     std::int64_t hpChangedAt = 0;
     int abpotion = 0;

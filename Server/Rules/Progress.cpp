@@ -10,7 +10,7 @@
 namespace kvs
 {
 
-RankUp addExperience(const Standing& before, std::int64_t gained)
+RankUp addExperience(const Rank& before, std::int64_t gained)
 {
     RankUp up{before, 0, 0};
     up.after.exp = saturatingAdd(before.exp, std::max<std::int64_t>(gained, 0));
@@ -22,17 +22,6 @@ RankUp addExperience(const Standing& before, std::int64_t gained)
         up.gold = saturatingAdd(up.gold, saturatingMul(kRankUpGoldPerRank, up.after.level));
     }
     return up;
-}
-
-int gradeOfLevel(int level)
-{
-    return std::clamp((std::max(level, 1) - 1) / kRanksPerGrade + 1, 1, kHighestGrade);
-}
-
-int regeneratedHp(int nowHp, std::int64_t changedAt, std::int64_t now, int maxHp)
-{
-    const std::int64_t gain = std::max<std::int64_t>(saturatingSub(now, changedAt), 0);
-    return static_cast<int>(std::clamp<std::int64_t>(saturatingAdd(nowHp, gain), 0, std::max(maxHp, 0)));
 }
 
 std::int64_t unsealProgress(std::int64_t before, std::int64_t gained, int totalPieces)

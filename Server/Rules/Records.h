@@ -50,6 +50,13 @@ struct PlayerRecord
     int gateEnding = 0;
     std::int64_t createdAt = 0;
     std::int64_t lastLoginAt = 0;
+    int power = 0; // the party's statistics summed, as last worked out; the leader board ranks by it
+    int upgrades = 0;
+    int upgradeSuccesses = 0;
+    int upgradeFailures = 0;
+    int enchants = 0;
+    int enchantSuccesses = 0;
+    int enchantFailures = 0;
 };
 
 struct ItemRecord
@@ -70,6 +77,7 @@ struct HeroRecord
     int nowHp = 0;
     std::int64_t hpChangedAt = 0;
     std::array<int, kEquipmentSlots> worn{-1, -1, -1, -1, -1, -1}; // item idx per slot, -1 none
+    int skillLevel = 0;                                            // 0 until the hero has trained its skill
 };
 
 struct MailRecord

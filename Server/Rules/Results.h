@@ -14,6 +14,9 @@ enum Result : int
     kResultUnknown = 404,     // no such player, or no such page
     kResultServerFault = 599, // the server failed; nothing was changed
 
+    kResultNotEnoughGold = 800, // a hero or HP the player cannot pay for
+    kResultNoPotion = 840,      // a skill's training asked for a prob-up potion that the player does not have
+
     kResultNameNotNow = 800,   // renamed too recently
     kResultNameNoMore = 870,   // no renaming left
     kResultNameUnusable = 880, // not a name that can be used

@@ -26,12 +26,7 @@ enum MailItem : int
     kMailProbUpPotions = 4,
 };
 
-// A hero of type t wields the weapon of type t in slot 0; slots 1 to 5 hold the five kinds every hero wears,
-// types 5 to 9.
-int itemTypeOfSlot(int heroType, int slot);
-
-// What a new guest key starts with. The hero wears a level-0 item in every slot; `items` are in slot order and the
-// hero's `worn` holds their positions in `items` until the store gives them their numbers.
+// What a new guest key starts with: the first hero as it joins (see `recruit`), gold, potions and a welcome.
 struct StartingState
 {
     PlayerRecord player;

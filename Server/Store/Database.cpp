@@ -4,6 +4,7 @@
 
 #include <SQLiteCpp/Transaction.h>
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <string>
@@ -112,12 +113,25 @@ constexpr std::array<const char*, kSchemaVersion> kMigrations{
         created_at INTEGER NOT NULL
     );
     )sql",
+    // Reinforcing, hero skills and the leader board.
+    R"sql(
+    ALTER TABLE players ADD COLUMN power INTEGER NOT NULL DEFAULT 0 CHECK (power >= 0);
+    ALTER TABLE players ADD COLUMN upgrades INTEGER NOT NULL DEFAULT 0 CHECK (upgrades >= 0);
+    ALTER TABLE players ADD COLUMN upgrade_successes INTEGER NOT NULL DEFAULT 0 CHECK (upgrade_successes >= 0);
+    ALTER TABLE players ADD COLUMN upgrade_failures INTEGER NOT NULL DEFAULT 0 CHECK (upgrade_failures >= 0);
+    ALTER TABLE players ADD COLUMN enchants INTEGER NOT NULL DEFAULT 0 CHECK (enchants >= 0);
+    ALTER TABLE players ADD COLUMN enchant_successes INTEGER NOT NULL DEFAULT 0 CHECK (enchant_successes >= 0);
+    ALTER TABLE players ADD COLUMN enchant_failures INTEGER NOT NULL DEFAULT 0 CHECK (enchant_failures >= 0);
+    CREATE INDEX players_by_power ON players(power);
+    ALTER TABLE heroes ADD COLUMN skill_level INTEGER NOT NULL DEFAULT 0 CHECK (skill_level BETWEEN 0 AND 10);
+    )sql",
+    // The dungeons.
     kDungeonSchema,
 };
 
 } // namespace
 
-std::unique_ptr<SQLite::Database> openDatabase(const std::filesystem::path& path)
+std::unique_ptr<SQLite::Database> openDatabase(const std::filesystem::path& path, int wanted)
 {
     auto db = std::make_unique<SQLite::Database>(path.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
     db->setBusyTimeout(5000);
@@ -134,7 +148,7 @@ std::unique_ptr<SQLite::Database> openDatabase(const std::filesystem::path& path
                                  std::to_string(kSchemaVersion) + ")");
     if (version < 0)
         throw std::runtime_error("its schema version " + std::to_string(version) + " is not one of this server's");
-    for (int from = version; from < kSchemaVersion; ++from)
+    for (int from = version; from < std::min(wanted, kSchemaVersion); ++from)
     {
         SQLite::Transaction transaction(*db, SQLite::TransactionBehavior::IMMEDIATE);
         db->exec(kMigrations.at(from));

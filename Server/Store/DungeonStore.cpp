@@ -56,7 +56,7 @@ DungeonRun readRun(SQLite::Statement& row)
 
 std::optional<Adventurer> DungeonStore::adventurer(int player)
 {
-    SQLite::Statement query(db_, "SELECT coin, level, exp, grade, now_hp, hp_changed_at, abpotion, pupotion, "
+    SQLite::Statement query(db_, "SELECT coin, level, exp, grade, power, now_hp, hp_changed_at, abpotion, pupotion, "
                                  "hppotion, rouletteticket, autoheal, ep2_open, cleared, battled, total_piece, "
                                  "gate_ending FROM players WHERE idx = ?");
     query.bind(1, player);
@@ -68,6 +68,7 @@ std::optional<Adventurer> DungeonStore::adventurer(int player)
     a.level = query.getColumn(c++).getInt();
     a.exp = query.getColumn(c++).getInt();
     a.grade = query.getColumn(c++).getInt();
+    a.power = query.getColumn(c++).getInt();
     a.nowHp = query.getColumn(c++).getInt();
     a.hpChangedAt = query.getColumn(c++).getInt64();
     a.abpotion = query.getColumn(c++).getInt();
@@ -94,7 +95,7 @@ std::optional<Adventurer> DungeonStore::adventurer(int player)
 
 void DungeonStore::saveAdventurer(int player, const Adventurer& a)
 {
-    SQLite::Statement update(db_, "UPDATE players SET coin = ?, level = ?, exp = ?, grade = ?, now_hp = ?, "
+    SQLite::Statement update(db_, "UPDATE players SET coin = ?, level = ?, exp = ?, grade = ?, power = ?, now_hp = ?, "
                                   "hp_changed_at = ?, abpotion = ?, pupotion = ?, hppotion = ?, rouletteticket = ?, "
                                   "autoheal = ?, ep2_open = ?, cleared = ?, battled = ?, total_piece = ?, "
                                   "gate_ending = ? WHERE idx = ?");
@@ -103,6 +104,7 @@ void DungeonStore::saveAdventurer(int player, const Adventurer& a)
     update.bind(c++, a.level);
     update.bind(c++, a.exp);
     update.bind(c++, a.grade);
+    update.bind(c++, a.power);
     update.bind(c++, a.nowHp);
     update.bind(c++, a.hpChangedAt);
     update.bind(c++, a.abpotion);

@@ -1,5 +1,7 @@
 #include "Server/Store/PlayerStore.h"
 
+#include "Server/Store/HeroStore.h"
+
 #include <SQLiteCpp/Statement.h>
 
 #include <string>
@@ -12,7 +14,8 @@ namespace
 constexpr const char* kPlayerColumns =
     "idx, guest_key, user_id, name, name_changes, name_changed_at, client_type, push_key, push_enabled, "
     "installed_apps, coin, ruby, abpotion, pupotion, hppotion, level, exp, grade, now_hp, hp_changed_at, "
-    "tutorial_mode, total_piece, gate_ending, created_at, last_login_at";
+    "tutorial_mode, total_piece, gate_ending, created_at, last_login_at, power, upgrades, upgrade_successes, "
+    "upgrade_failures, enchants, enchant_successes, enchant_failures";
 
 PlayerRecord readPlayer(SQLite::Statement& row)
 {
@@ -43,6 +46,13 @@ PlayerRecord readPlayer(SQLite::Statement& row)
     p.gateEnding = row.getColumn(c++).getInt();
     p.createdAt = row.getColumn(c++).getInt64();
     p.lastLoginAt = row.getColumn(c++).getInt64();
+    p.power = row.getColumn(c++).getInt();
+    p.upgrades = row.getColumn(c++).getInt();
+    p.upgradeSuccesses = row.getColumn(c++).getInt();
+    p.upgradeFailures = row.getColumn(c++).getInt();
+    p.enchants = row.getColumn(c++).getInt();
+    p.enchantSuccesses = row.getColumn(c++).getInt();
+    p.enchantFailures = row.getColumn(c++).getInt();
     return p;
 }
 
@@ -100,8 +110,8 @@ PlayerState PlayerStore::state(const PlayerRecord& player)
                       items.getColumn(6).getInt(), items.getColumn(7).getInt()};
         state.items.push_back(item);
     }
-    SQLite::Statement heroes(db_, "SELECT idx, IFNULL(place, -1), type, level, exp, now_hp, hp_changed_at "
-                                  "FROM heroes WHERE player = ? ORDER BY idx");
+    SQLite::Statement heroes(db_, "SELECT idx, IFNULL(place, -1), type, level, exp, now_hp, hp_changed_at, "
+                                  "skill_level FROM heroes WHERE player = ? ORDER BY idx");
     heroes.bind(1, player.idx);
     while (heroes.executeStep())
     {
@@ -113,6 +123,7 @@ PlayerState PlayerStore::state(const PlayerRecord& player)
         hero.exp = heroes.getColumn(4).getInt();
         hero.nowHp = heroes.getColumn(5).getInt();
         hero.hpChangedAt = heroes.getColumn(6).getInt64();
+        hero.skillLevel = heroes.getColumn(7).getInt();
         state.heroes.push_back(hero);
     }
     SQLite::Statement worn(db_, "SELECT slot, item FROM equipment WHERE hero = ?");
@@ -158,49 +169,7 @@ int PlayerStore::createPlayer(const StartingState& start, std::string_view guest
     player.exec();
     const int idx = static_cast<int>(db_.getLastInsertRowid());
 
-    std::vector<int> itemIdx;
-    SQLite::Statement item(db_, "INSERT INTO items (player, type, level, atk_added, def_added, spd_added, luk_added, "
-                                "hp_added) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-    for (const ItemRecord& i : start.items)
-    {
-        item.reset();
-        item.bind(1, idx);
-        item.bind(2, i.type);
-        item.bind(3, i.level);
-        item.bind(4, i.added.atk);
-        item.bind(5, i.added.def);
-        item.bind(6, i.added.spd);
-        item.bind(7, i.added.luk);
-        item.bind(8, i.added.hp);
-        item.exec();
-        itemIdx.push_back(static_cast<int>(db_.getLastInsertRowid()));
-    }
-
-    const HeroRecord& h = start.hero;
-    SQLite::Statement hero(db_, "INSERT INTO heroes (player, place, type, level, exp, now_hp, hp_changed_at) "
-                                "VALUES (?, ?, ?, ?, ?, ?, ?)");
-    hero.bind(1, idx);
-    hero.bind(2, h.place);
-    hero.bind(3, h.type);
-    hero.bind(4, h.level);
-    hero.bind(5, h.exp);
-    hero.bind(6, h.nowHp);
-    hero.bind(7, h.hpChangedAt);
-    hero.exec();
-    const auto heroIdx = db_.getLastInsertRowid();
-
-    SQLite::Statement wear(db_, "INSERT INTO equipment (hero, slot, item) VALUES (?, ?, ?)");
-    for (int slot = 0; slot < kEquipmentSlots; ++slot)
-    {
-        const int position = h.worn.at(slot);
-        if (position < 0)
-            continue;
-        wear.reset();
-        wear.bind(1, heroIdx);
-        wear.bind(2, slot);
-        wear.bind(3, itemIdx.at(position));
-        wear.exec();
-    }
+    HeroStore(db_).addHero(idx, Recruit{start.hero, start.items});
 
     const MailRecord& m = start.welcome;
     SQLite::Statement mail(db_, "INSERT INTO mail (player, sender, message, message_kr, item_type, item_count, "

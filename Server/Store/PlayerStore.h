@@ -16,6 +16,7 @@ class PlayerStore
 {
 public:
     explicit PlayerStore(SQLite::Database& db) : db_(db) {}
+    SQLite::Database& database() { return db_; }
 
     std::optional<PlayerRecord> player(int idx);
     std::optional<PlayerRecord> playerWithGuestKey(std::string_view guestKey);

@@ -1,4 +1,5 @@
 #include "Hosts/Desktop/DesktopHost.h"
+#include "Classes/Bridge/GuestKey.h"
 #include "Classes/Bridge/HostInbox.h"
 #include "Classes/Bridge/Native.h"
 #include "Social/fbResponseHandler.h"

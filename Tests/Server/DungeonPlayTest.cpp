@@ -98,7 +98,8 @@ protected:
             std::int64_t monsterHp = (*m)["nowHP"].GetInt();
             int nowHp = step.user()["nowHP"].GetInt();
             Counters counters;
-            double autoIn = kvs::kAutoAttackSeconds, touchIn = touchesPerSecond > 0 ? 1 / touchesPerSecond : 1e9;
+            const double autoDelay = step.json["aadelay"].GetDouble();
+            double autoIn = autoDelay, touchIn = touchesPerSecond > 0 ? 1 / touchesPerSecond : 1e9;
             double blowIn = delay, reportIn = -1, critIn = 0;
             bool over = false;
             const auto send = [&]
@@ -177,7 +178,7 @@ protected:
                 critIn -= dt;
                 if ((autoIn -= dt) <= 0)
                 {
-                    autoIn += kvs::kAutoAttackSeconds;
+                    autoIn += autoDelay;
                     strike();
                 }
                 if (!over && (touchIn -= dt) <= 0)

@@ -217,7 +217,7 @@ TEST(DungeonStepRules, OpeningHoursFollowTheWeekdayAndMayRunPastMidnight)
     EXPECT_FALSE(isOpenAt(dungeon, 7200));
 }
 
-TEST(DungeonProgressRules, ExperienceRanksUpAndPaysAndHpComesBackToItsMaximum)
+TEST(DungeonProgressRules, ExperienceRanksUpAndPaysAndUnsealsTheSwordOnceEveryPieceIsHome)
 {
     const RankUp one = addExperience({1, 0}, 250);
     EXPECT_EQ(one.after.level, 2);
@@ -229,17 +229,6 @@ TEST(DungeonProgressRules, ExperienceRanksUpAndPaysAndHpComesBackToItsMaximum)
     EXPECT_EQ(two.ranks, 2);
     EXPECT_EQ(two.gold, 400 + 600);
     EXPECT_EQ(addExperience({4, 10}, -50).after.exp, 10);
-
-    EXPECT_EQ(gradeOfLevel(1), 1);
-    EXPECT_EQ(gradeOfLevel(5), 1);
-    EXPECT_EQ(gradeOfLevel(6), 2);
-    EXPECT_EQ(gradeOfLevel(1000), 16);
-
-    EXPECT_EQ(regeneratedHp(100, 1000, 1050, 1000), 150);
-    EXPECT_EQ(regeneratedHp(990, 1000, 1050, 1000), 1000);
-    EXPECT_EQ(regeneratedHp(1500, 1000, 1000, 1000), 1000) << "no HP above the maximum";
-    EXPECT_EQ(regeneratedHp(100, 1000, 900, 1000), 100) << "a clock that went back gives nothing";
-    EXPECT_EQ(regeneratedHp(100, std::numeric_limits<std::int64_t>::min(), 1000, 1000), 1000);
 
     EXPECT_EQ(unsealProgress(0, 500, 35), 0) << "the sword is not at the altar yet";
     EXPECT_EQ(unsealProgress(10, 500, 36), 510);

@@ -45,7 +45,9 @@ TEST_F(ServerDungeonTest, TheListShowsEachLockWithItsReasonAndLockedDungeonsCann
 
     const std::string player = std::to_string(idx);
     execute("INSERT INTO dungeon_runs (player, dungeon, progress, clears) VALUES (" + player + ", 1, 40, 1)");
-    execute("UPDATE players SET level = 5, grade = 3 WHERE idx = " + player);
+    execute("UPDATE players SET level = 5 WHERE idx = " + player);
+    // The grade follows the items: the sword at level 1 of a top level of 1 makes the hero a Gentor.
+    execute("UPDATE items SET level = 1 WHERE type = 0 AND player = " + player);
     execute("INSERT INTO union_members (player, union_idx) VALUES (" + player + ", 9)");
     const Answer later = list(idx);
     check(later, {{2, 1, 1, 0, 0}, {3, 1, 1, 0, 0}, {4, 1, 1, 0, 0}, {5, 1, 0, 1, 2}, {500, 1, 1, 0, 0}});

@@ -40,7 +40,7 @@ TEST_F(ServerLoginTest, NewGuestStartsNamelessWithAnEquippedHeroGoldPotionsAndMa
     for (const char* saveMember : {"is_seen_opening", "launch_total", "last_launched", "last_webnotice"})
         EXPECT_FALSE(user.HasMember(saveMember)) << saveMember;
 
-    // One hero in the first party place, wearing the six items in slot order: the sword, then what everyone wears.
+    // One hero in the first party place, wearing its sword and the five common pieces in slot order.
     ASSERT_EQ(user["Heroes"].Size(), 1u);
     ASSERT_EQ(user["Items"].Size(), 6u);
     const auto& hero = user["Heroes"][0];
@@ -51,7 +51,7 @@ TEST_F(ServerLoginTest, NewGuestStartsNamelessWithAnEquippedHeroGoldPotionsAndMa
     {
         const auto& item = user["Items"][slot];
         EXPECT_EQ(hero[("item" + std::to_string(slot + 1)).c_str()].GetInt(), item["index"].GetInt());
-        EXPECT_EQ(item["type"].GetInt(), slot == 0 ? 0 : slot + 4);
+        EXPECT_EQ(item["type"].GetInt(), slot == 0 ? 0 : 4 + slot);
         EXPECT_EQ(item["level"].GetInt(), 0);
         itemIndexes.insert(item["index"].GetInt());
     }

@@ -17,8 +17,8 @@
 namespace servertest
 {
 
-// Small base data: the level-0 sword and the five kinds every hero wears (and one level-1 sword), hero type 0, and
-// stamps.
+// Small base data: the sword (type 0) and the five pieces everyone wears (types 5 to 9) at level 0, one sword of
+// level 1, hero type 0, and stamps.
 inline constexpr const char* kItemBase = R"({"itembasetime": 1700000100, "ItemBase": [
     {"type": 0, "level": 0, "name": "Short Sword", "namekr": "단검", "icon": 11, "subicon": -1, "setid": -1,
      "atk": 12, "atk_added_min": 1, "atk_added_max": 4},

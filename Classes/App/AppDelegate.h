@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Classes/Bridge/Application.h"
+
+// The game's application object: made once, when the GL context first exists, and kept until the process ends.
+class AppDelegate final : public kelvadore::Application
+{
+public:
+    AppDelegate();
+    ~AppDelegate() override;
+    void applicationDidFinishLaunching();
+    void didEnterBackground(std::string_view notification) override;
+    void willEnterForeground(std::string_view notification) override;
+};
+
+// Fills the loading scene's table of scene targets.
+void RegisterSceneTargets();

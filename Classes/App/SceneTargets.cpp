@@ -1,0 +1,8 @@
+#include "Classes/App/AppDelegate.h"
+#include "Classes/App/TitleLayer.h"
+#include "Classes/Kit/LoadingScene.h"
+
+void RegisterSceneTargets()
+{
+    RegisterSceneTarget(kSceneTitle, [] { return ke::Node::make<TitleLayer>(); });
+}

@@ -1,0 +1,711 @@
+#include "Classes/App/TitleLayer.h"
+
+#include "Classes/Bridge/ClientType.h"
+#include "Classes/Bridge/Native.h"
+#include "Classes/Bridge/Settings.h"
+#include "Classes/Bridge/SoundManager.h"
+#include "Classes/Kit/LoadingScene.h"
+#include "Classes/State/Reply.h"
+#include "Classes/State/ServerCall.h"
+#include "Classes/State/Text.h"
+#include "Classes/State/UserData.h"
+#include "Engine/Action.h"
+#include "Engine/Label.h"
+#include "Engine/Sprite.h"
+#include "Engine/Stage.h"
+
+#include <fmt/printf.h>
+
+#include <ctime>
+
+using kelvadore::Native;
+using kelvadore::SoundManager;
+
+namespace
+{
+constexpr const char* kTitleMusic = "Sound/main_title.ogg";
+constexpr const char* kOpeningMusic = "Sound/main_opening.ogg";
+constexpr const char* kOpeningEffect = "Sound/Effects/opening.mp3";
+constexpr const char* kPressAnyTouch = "Images/Text/press_any_touch.png";
+constexpr const char* kLoadingCaption = "Images/Text/loading.png";
+constexpr const char* kGateSheet = "Images/gate.plist";
+
+// The sounds of the whole game, one preloaded every 0.05 s while the overlay is up; the music comes first.
+constexpr const char* kPreloadedEffects[] = {
+    "Sound/Effects/opening.mp3", "Sound/Effects/enforce.wav",  "Sound/Effects/battle.wav",
+    "Sound/Effects/sword.wav",   "Sound/Effects/critical.wav", "Sound/Effects/step.wav",
+    "Sound/Effects/heal.wav",    "Sound/Effects/win.wav",      "Sound/Effects/lose.wav",
+    "Sound/Effects/success.wav", "Sound/Effects/failure.wav",  "Sound/Effects/roulette.wav",
+};
+constexpr int kPreloadSteps = 1 + static_cast<int>(std::size(kPreloadedEffects));
+
+constexpr int kResultOkList = 100;
+constexpr int kResultMaintenance = 500;
+constexpr int kResultUpdate = 998;
+
+// A web notice address shorter than this cannot be a page.
+constexpr size_t kShortestNoticeAddress = 6;
+
+constexpr int kOpeningAchievement = 1;
+constexpr int kUnionAchievement = 4;
+
+constexpr Text kCannotConnect{"접속에 실패하였습니다.\n네트워크 연결 상태를 확인하신후\n잠시후 다시 시도해주세요.",
+                              "Can't connect\nPlease check network connection\nand try again in a few minutes."};
+constexpr Text kUnderMaintenance{"서버가 점검중입니다.\n점검이 끝난후에 다시 시도해주세요.",
+                                 "The server is currently under maintenance.\nPlease try again in a few minutes."};
+constexpr Text kUpdated{"게임이 업데이트 되었습니다.\n마켓에서 업데이트를 먼저 해주세요.",
+                        "This game has been updated.\nPlease update from the market first."};
+constexpr Text kLoginMaintenance{"서버 점검중입니다..", "Server is under maintanance."};
+constexpr Text kLoginFailed{
+    "접속에 실패하였습니다.\n네트워크 연결 상태를 확인하신후\n잠시후 다시 시도해주세요.",
+    "An error has occurred.\nPlease check the network connection status\nPlease try again in a few minutes."};
+constexpr Text kServerInMaintenance{"점검중 ", "maintanance"};
+
+constexpr Text kOpeningStart{"기원전 17세기 평화로운 카이스왕국의 어느 날...",
+                             "One day of peaceful Zari kingdom in B.C. 17th century..."};
+constexpr Text kOpening1{"악은 카이스왕국을 침공하고, 세계를 지배하게 되는데...",
+                         "The evil invaded Zari kingom and dominated the world."};
+// The wide blanks are part of the texts: they hold the lines where the next step's text lands.
+constexpr Text kOpening2{"수 세기동안 많은 영웅들이 악에 대항해 보지만..."
+                         "\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000\n\u3000 \n\u3000 ",
+                         "Although many heroes resisted the evil for a number of centuries,\n\u3000 \n\u3000 "};
+constexpr Text kOpening3{
+    "수 세기동안 많은 영웅들이 악에 대항해 보지만..."
+    "\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000\n\u3000  \n"
+    "\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000"
+    "\u3000\u3000\u3000결과는 언제나 악의 편이었다.",
+    "Although many heroes resisted the evil for a number of centuries,\n\u3000 \n"
+    "                                \u3000 The results were always the evil's victory."};
+constexpr Text kOpening4{"지금, 새로운 영웅이 등장하게 되는데...", "Now, a new hero comes on."};
+constexpr Text kOpening5{"그 영웅은 바로", "The hero is ..."};
+constexpr Text kOpening6{"그 영웅은 바로 당신!", "The hero is right you!"};
+constexpr Text kOpening7{
+    "악에 의해 36조각으로 흩어져버린\n\u3000 \n악을 흡수하는 게이트 조각을 다시 모아서\n\u3000 \n악을 물리쳐라.",
+    "Put together evil-absorbing gate pieces\nthat were scattered in 36 pieces by the evil\nand "
+    "repel the evil. "};
+constexpr Text kOpening9{"화면을 터치하세요.", "Touch the screen. "};
+
+bool korean()
+{
+    return UserData::getCurrentLanguage() == kLanguageKorean;
+}
+
+// Where the buttons of a list of one to four servers stand: x as a fraction of the window's width, y in points.
+struct ButtonPlace
+{
+    float x;
+    float y;
+};
+constexpr ButtonPlace kServerButtonPlaces[4][4] = {
+    {{1.f / 2, 100}},
+    {{1.f / 3, 100}, {2.f / 3, 100}},
+    {{1.f / 5, 100}, {1.f / 2, 100}, {4.f / 5, 100}},
+    {{1.f / 3, 200}, {2.f / 3, 200}, {1.f / 3, 100}, {2.f / 3, 100}},
+};
+
+_ServerListItem readServer(JsonView entry, int index)
+{
+    _ServerListItem server;
+    server.index = index;
+    entry.read("serverId", server.serverId);
+    entry.read("name", server.name);
+    entry.read("namekr", server.namekr);
+    entry.read("address", server.address);
+    entry.read("status", server.status);
+    entry.read("usercount", server.usercount);
+    entry.readTime("limittime", server.limittime);
+    entry.read("useridx", server.useridx);
+    entry.read("username", server.username);
+    entry.read("guildidx", server.guildidx);
+    entry.read("coin", server.coin);
+    entry.read("level", server.level);
+    entry.read("stat", server.stat);
+    entry.read("grade", server.grade);
+    return server;
+}
+
+std::tm localTime(int seconds)
+{
+    const std::time_t time = seconds;
+    std::tm broken{};
+    localtime_r(&time, &broken);
+    return broken;
+}
+
+bool inMaintenance(const _ServerListItem& server)
+{
+    return server.status < 1;
+}
+} // namespace
+
+std::string MaintenanceUntilText(int endTime, int now)
+{
+    const std::tm end = localTime(endTime);
+    const std::tm today = localTime(now);
+    const int month = end.tm_mon + 1;
+    if (!korean())
+        return fmt::sprintf("The server is under maintenance\nuntil %d-%d %d:%d\nPlease try again after maintanance.",
+                            month, end.tm_mday, end.tm_hour, end.tm_min);
+    if (end.tm_mon != today.tm_mon)
+        return fmt::sprintf("서버가 %d월 %d일 %d시 %d분까지 점검입니다.\n점검이 끝난후에 다시 시도해주세요.", month,
+                            end.tm_mday, end.tm_hour, end.tm_min);
+    if (end.tm_mday == today.tm_mday)
+        return fmt::sprintf("서버가 %d시 %d분까지 점검입니다.\n점검이 끝난후에 다시 시도해주세요.", end.tm_hour,
+                            end.tm_min);
+    return fmt::sprintf("서버가 %d일 %d시 %d분까지 점검입니다.\n점검이 끝난후에 다시 시도해주세요.", end.tm_mday,
+                        end.tm_hour, end.tm_min);
+}
+
+TitleLayer::TitleLayer()
+{
+    setTouchEnabled(true);
+    setSwallowsTouches(true);
+    setBackEnabled(true);
+}
+
+void TitleLayer::onEnter()
+{
+    BaseLayer::onEnter();
+    clientType_ = Native::GetClientType();
+
+    ke::Stage& stage = ke::stage();
+    stage.textures().get(kPressAnyTouch);
+    stage.textures().get(kLoadingCaption);
+    stage.frames().addSheet(kGateSheet);
+
+    EnableLoadingOnTop();
+    preloadStep_ = 0;
+    schedule(
+        "preloadSound", [this](float dt) { scheduledPreloadSound(dt); }, 0.05f);
+    SoundManager::sharedManager().PlayBackgroundMusic(kTitleMusic, true);
+    openingDone_ = false;
+    UserData::getInstance();
+    scheduleUpdate();
+
+    auto back = ke::Sprite::create(korean() ? "Images/Back/title_kr_back.jpg" : "Images/Back/title_en_back.jpg");
+    const ke::Size picture = back->contentSize();
+    float scale = 1;
+    if (picture.width > 0 && picture.width < winSize_.width)
+        scale = winSize_.width / picture.width;
+    if (picture.height > 0 && winSize_.height > picture.height * scale)
+        scale = winSize_.height / picture.height;
+    back->setAnchorPoint({0.5f, 0.5f});
+    back->setPosition(winSize_.width / 2, winSize_.height / 2);
+    back->setScale(scale);
+    addChild(back, -1);
+
+    const char* ageMark = nullptr;
+    if (korean() && (clientType_ == 1 || clientType_ == 21 || clientType_ == 99))
+        ageMark = "Images/Text/grb_15.png";
+    else if (korean() && clientType_ != 0 && clientType_ != 20)
+        ageMark = "Images/Text/grb_all.png";
+    if (ageMark)
+    {
+        auto mark = ke::Sprite::create(ageMark);
+        mark->setAnchorPoint({1, 1});
+        mark->setPosition(winSize_.width - 2, winSize_.height - 2);
+        addChild(mark);
+    }
+
+    menu_ = ke::Menu::create();
+    menu_->setPosition(0, 0);
+    addChild(menu_, 0, kMenuTag);
+
+    RequestServerList();
+    reservePressAnyKey(true);
+}
+
+void TitleLayer::onExit()
+{
+    BaseLayer::onExit();
+    ke::stage().textures().remove(kPressAnyTouch);
+    ke::stage().textures().remove(kLoadingCaption);
+}
+
+void TitleLayer::scheduledPreloadSound(float)
+{
+    ke::AudioOutput& audio = ke::stage().audio();
+    if (preloadStep_ == 0)
+        audio.preloadMusic(kTitleMusic);
+    else if (preloadStep_ < kPreloadSteps)
+        audio.preloadEffect(kPreloadedEffects[preloadStep_ - 1]);
+    ++preloadStep_;
+    if (preloadStep_ < kPreloadSteps)
+        return;
+    unschedule("preloadSound");
+    DisableLoadingOnTop();
+}
+
+// ---- Server list ---------------------------------------------------------------------------------------------------
+
+void TitleLayer::RequestServerList()
+{
+    const UserData& user = UserData::getInstance();
+    const std::string page = std::string(kelvadore::loginPath(clientType_)) + "/getServList_r.php";
+    ServerCall(page, "ServerList")
+        .at(kelvadore::settings().loginHost)
+        .field("userid", user.userId)
+        .field("guestid", user.guestKey)
+        .field("usertype", clientType_)
+        .field("verm", 3)
+        .field("vern", 0)
+        .field("verb", 1)
+        .field("ctype", clientType_)
+        .field("language", korean() ? "kr" : "en")
+        .send(this, &TitleLayer::OnMovServerListCompleted);
+}
+
+void TitleLayer::OnMovServerListCompleted(const ke::HttpResponse& response)
+{
+    // A list that arrives after the title was left has nobody to show it to.
+    if (!isRunning())
+        return;
+    if (!response.succeeded && response.status == 0)
+        return ExitWithCafeInKorean(kCannotConnect.get());
+    if (!response.succeeded)
+        return ExitWithCafeInKorean(kUnderMaintenance.get());
+    const Reply reply = Reply::decoded(response);
+    // A body that is no list at all says nothing; the player can still leave with Back.
+    if (!reply.answered())
+        return;
+    switch (reply.result())
+    {
+    case kResultOkList:
+        break;
+    case kResultMaintenance:
+    {
+        const int64_t until = reply["mttime"].toInt64().value_or(0);
+        const int now = UserData::deviceTime();
+        if (now < until)
+            return ExitDialogBox(MaintenanceUntilText(static_cast<int>(until), now));
+        return ExitWithCafeInKorean(kUnderMaintenance.get());
+    }
+    case kResultUpdate:
+        return UpdateDialogBox(kUpdated.get());
+    default:
+        return ExitWithCafeInKorean(kUnderMaintenance.get());
+    }
+
+    const JsonView list = reply.array("server");
+    if (!list.isArray())
+        return ExitWithCafeInKorean(kUnderMaintenance.get());
+    webNoticeId_ = reply["wnidx"].toInt().value_or(-1);
+    webNoticeAddress_ = std::string(reply["wnadr"].toString().value_or(""));
+    servers_.clear();
+    for (const JsonView entry : list)
+    {
+        if (static_cast<int>(servers_.size()) == kMaxServers)
+            break;
+        servers_.push_back(readServer(entry, static_cast<int>(servers_.size())));
+    }
+    serverCount_ = static_cast<int>(servers_.size());
+    CreateServerButtons();
+}
+
+void TitleLayer::CreateServerButtons()
+{
+    if (!menu_)
+        PressAnyKey(true);
+    for (int i = 0; i < kMaxServers; ++i)
+        menu_->removeChildByTag(kServerButtonTag + i);
+    // A list of more servers than the layout has places shows its first ones.
+    const int shown = std::min(serverCount_, kShownServers);
+    for (int i = 0; i < shown; ++i)
+    {
+        const _ServerListItem& server = servers_[static_cast<size_t>(i)];
+        auto button =
+            ke::MenuItemPicture::fromFiles("Images/Text/btn_start_normal.png", "Images/Text/btn_start_selected.png",
+                                           [this](ke::Node* item) { MenuCallback(item); });
+        const ButtonPlace place = kServerButtonPlaces[shown - 1][i];
+        button->setAnchorPoint({0.5f, 0.5f});
+        button->setScale(1.7f);
+        button->setPosition(winSize_.width * place.x, place.y);
+        button->setVisible(true);
+        menu_->addItem(button, 10, kServerButtonTag + i);
+
+        const std::string name =
+            inMaintenance(server) ? kServerInMaintenance.get() : (korean() ? server.namekr : server.name);
+        auto label = ke::Label::create(name, kDialogFont, 15);
+        label->setColor(ke::kWhite);
+        label->setAnchorPoint({0.5f, 1.3f});
+        const ke::Size size = button->contentSize();
+        label->setPosition(size.width / 2, size.height / 2);
+        button->addChild(label);
+    }
+}
+
+void TitleLayer::MenuCallback(ke::Node* item)
+{
+    const int tag = item->tag();
+    if (tag >= kServerButtonTag && tag < kServerButtonTag + kShownServers)
+        return ChooseServer(tag - kServerButtonTag);
+    if (tag == kSkipButtonTag)
+    {
+        MarkOpeningSeen();
+        return MoveToMainMenu();
+    }
+    if (tag == kMainMenuButtonTag)
+    {
+        if (UserData::getInstance().is_seen_opening)
+            return MoveToMainMenu();
+        return showOpening();
+    }
+}
+
+void TitleLayer::ChooseServer(int index)
+{
+    if (index < 0 || index >= serverCount_)
+        return;
+    const _ServerListItem& server = servers_[static_cast<size_t>(index)];
+    // The button says "maintenance" for any status below 1, so a tap on it logs in to none of them.
+    if (inMaintenance(server))
+    {
+        const int now = UserData::deviceTime();
+        return MessageDialogBox(now < server.limittime ? MaintenanceUntilText(server.limittime, now)
+                                                       : std::string(kUnderMaintenance.get()));
+    }
+    UserData& user = UserData::getInstance();
+    user.serverId = server.serverId;
+    user.serverAddress = server.address;
+    user.serverName = korean() ? server.namekr : server.name;
+    if (server.useridx > 0)
+    {
+        user.useridx = server.useridx;
+        user.username = server.username;
+    }
+    user.RequestDownloadSave();
+    loginPending_ = true;
+}
+
+// ---- Every frame ---------------------------------------------------------------------------------------------------
+
+void TitleLayer::update(float)
+{
+    PollLogin();
+    ShowWebNotice();
+}
+
+void TitleLayer::PollLogin()
+{
+    UserData& user = UserData::getInstance();
+    if (!loginPending_ || !user.finished)
+        return;
+    loginPending_ = false;
+    if (user.maintenance)
+        return ExitWithCafeInKorean(kLoginMaintenance.get());
+    if (user.failed)
+        return ExitDialogBox(kLoginFailed.get());
+    if (user.updateRequired)
+        return UpdateDialogBox(kUpdated.get());
+    if (!user.is_seen_opening)
+        return showOpening();
+    Native::saveAchievementGooglePlay(kOpeningAchievement, 1);
+    if (user.guild > 0)
+        Native::saveAchievementGooglePlay(kUnionAchievement, 1);
+    MoveToMainMenu();
+}
+
+void TitleLayer::ShowWebNotice()
+{
+    if (webNoticeId_ <= 0 || webNoticeAddress_.size() < kShortestNoticeAddress)
+        return;
+    UserData& user = UserData::getInstance();
+    if (webNoticeId_ != user.last_webnotice || user.getTime() >= user.last_webnoticeHide)
+    {
+        user.last_webnotice = webNoticeId_;
+        Native::openWebview(0, 0, 1, 1, webNoticeAddress_);
+    }
+    webNoticeAddress_.clear();
+}
+
+// ---- Touches and moving on -----------------------------------------------------------------------------------------
+
+void TitleLayer::onTouchEnded(const ke::Touch&)
+{
+    if (touchToStart_ && openingDone_)
+        MoveToMainMenu();
+}
+
+void TitleLayer::onBack()
+{
+    Native::ExitGame();
+}
+
+void TitleLayer::MoveToMainMenu()
+{
+    ke::Stage& stage = ke::stage();
+    stage.frames().removeUnused();
+    stage.textures().removeUnused();
+    stage.replaceScene(LoadingScene::sceneWithTargetScene(kSceneMainMenu));
+    if (clientType_ == 22)
+        Native::showAdsFullWithId(0);
+}
+
+void TitleLayer::reservePressAnyKey(bool flag)
+{
+    pressAnyKeyFlag_ = flag;
+    scheduleOnce(
+        "pressAnyKey", [this] { scheduledPressAnyKey(0); }, 0.3f);
+}
+
+void TitleLayer::scheduledPressAnyKey(float)
+{
+    PressAnyKey(pressAnyKeyFlag_);
+}
+
+void TitleLayer::PressAnyKey(bool flag)
+{
+    removeChildByTag(kPressAnyKeyTag);
+    touchToStart_ = flag;
+    if (flag)
+    {
+        if (!childByTag(kMenuTag))
+        {
+            menu_ = ke::Menu::create();
+            menu_->setPosition(0, 0);
+            addChild(menu_, 0, kMenuTag);
+        }
+        return;
+    }
+    auto loading = ke::Sprite::create(kLoadingCaption);
+    loading->setAnchorPoint({0.5f, 0.5f});
+    loading->setPosition(winSize_.width / 2, 100);
+    addChild(loading, 0, kPressAnyKeyTag);
+    loading->run(ke::forever(ke::blink(1, 1)));
+}
+
+void TitleLayer::RemoveMenu()
+{
+    PressAnyKey(false);
+}
+
+void TitleLayer::reserveMessageBox(const std::string& text)
+{
+    reservedMessage_ = text;
+    scheduleOnce(
+        "messageBox", [this] { scheduledMessageBox(0); }, 0.5f);
+}
+
+void TitleLayer::scheduledMessageBox(float)
+{
+    MessageDialogBox(reservedMessage_);
+}
+
+// ---- Dialogs -------------------------------------------------------------------------------------------------------
+
+namespace
+{
+void addDialog(ke::Node& parent, const std::shared_ptr<MessageDialog>& dialog, ke::Size win)
+{
+    if (!dialog)
+        return;
+    dialog->setPosition(win.width / 2, win.height / 2);
+    parent.addChild(dialog, kMessageDialogZ, MessageDialogTag);
+}
+} // namespace
+
+void TitleLayer::ExitWithCafeInKorean(const std::string& text)
+{
+    if (korean())
+        return ExitWithCafeDialogBox(text);
+    ExitDialogBox(text);
+}
+
+void TitleLayer::ExitDialogBox(const std::string& text)
+{
+    addDialog(*this, MessageDialog::create(text, this, &TitleLayer::OnExitDialogBoxOkButton, nullptr), winSize_);
+}
+
+void TitleLayer::ExitWithCafeDialogBox(const std::string& text)
+{
+    auto dialog = MessageDialog::create(text, this, &TitleLayer::OnExitDialogBoxOkButton,
+                                        &TitleLayer::OnExitWithCafeDialogBoxOkButton);
+    if (korean())
+        dialog->SetButtonPictures("message_dialog/btn_exit_kr_normal.png", "message_dialog/btn_exit_kr_selected.png",
+                                  "message_dialog/btn_notice_kr_normal.png", "message_dialog/btn_notice_kr_normal.png");
+    else
+        dialog->SetButtonPictures("message_dialog/btn_exit_normal.png", "message_dialog/btn_exit_selected.png",
+                                  "message_dialog/btn_notice_normal.png", "message_dialog/btn_notice_normal.png");
+    addDialog(*this, dialog, winSize_);
+}
+
+void TitleLayer::UpdateDialogBox(const std::string& text)
+{
+    addDialog(*this, MessageDialog::create(text, this, &TitleLayer::OnUpdateDialogBoxOkButton, nullptr), winSize_);
+}
+
+void TitleLayer::MessageDialogBox(const std::string& text)
+{
+    addDialog(*this, MessageDialog::create(text, this, &TitleLayer::OnMessageDialogBoxOkButton, nullptr), winSize_);
+}
+
+void TitleLayer::EndGame()
+{
+    // Nothing of the game runs after this; the host ends the process.
+    ke::stage().pause();
+    Native::Terminate();
+}
+
+void TitleLayer::OnExitDialogBoxOkButton(ke::Node* dialog)
+{
+    removeChild(dialog, true);
+    EndGame();
+}
+
+void TitleLayer::OnExitWithCafeDialogBoxOkButton(ke::Node* dialog)
+{
+    removeChild(dialog, true);
+    Native::openWebbrowser(kelvadore::settings().communityPage);
+    EndGame();
+}
+
+void TitleLayer::OnUpdateDialogBoxOkButton(ke::Node* dialog)
+{
+    removeChild(dialog, true);
+    const std::string store = kelvadore::updateStorePage(clientType_);
+    if (!store.empty())
+        Native::openWebbrowser(store);
+    EndGame();
+}
+
+void TitleLayer::OnMessageDialogBoxOkButton(ke::Node* dialog)
+{
+    removeChild(dialog, true);
+}
+
+// ---- The opening ---------------------------------------------------------------------------------------------------
+
+void TitleLayer::showStoryText(const char* text, ke::Vec2 at)
+{
+    story_->setString(text);
+    story_->setPosition(at);
+}
+
+void TitleLayer::showStoryPicture(const char* picture, std::unique_ptr<ke::Action> actions)
+{
+    auto sprite = ke::Sprite::create(picture);
+    sprite->setAnchorPoint({0.5f, 0.5f});
+    sprite->setPosition(winSize_.width / 2, winSize_.height / 2);
+    sprite->setScale(1.64f);
+    sprite->setOpacity(0);
+    addChild(sprite, 8, kStoryPictureTag);
+    sprite->run(std::move(actions));
+}
+
+void TitleLayer::showOpening()
+{
+    removeAllChildren(true);
+    menu_.reset();
+    SoundManager::sharedManager().PlayBackgroundMusic(kOpeningMusic, true);
+
+    menu_ = ke::Menu::create();
+    menu_->setPosition(0, 0);
+    addChild(menu_, 20, kMenuTag);
+    auto skip = ke::MenuItemPicture::fromFiles("Images/Text/btn_skip_normal.png", "Images/Text/btn_skip_normal.png",
+                                               [this](ke::Node* item) { MenuCallback(item); });
+    skip->setAnchorPoint({1, 1});
+    skip->setPosition(winSize_.width - 10, winSize_.height - 10);
+    skip->setScale(1.3f);
+    menu_->addItem(skip, 0, kSkipButtonTag);
+
+    // Lines of a caption are centred on each other.
+    story_ = ke::Label::create(kOpeningStart.get(), kDialogFont, 40, {}, ke::HAlign::Center, ke::VAlign::Top);
+    story_->setColor(ke::kWhite);
+    story_->setAnchorPoint({0.5f, 0.5f});
+    story_->setPosition(winSize_.width / 2, winSize_.height / 2);
+    story_->setOpacity(0);
+    addChild(story_, 10, kStoryTextTag);
+    story_->run(ke::sequence(ke::fadeIn(1), ke::wait(4), ke::fadeOut(1), ke::wait(0.3f),
+                             ke::call([this] { endEffect_op1(); })));
+}
+
+void TitleLayer::endEffect_op1()
+{
+    showStoryText(kOpening1.get(), {winSize_.width / 2, 80});
+    story_->run(ke::sequence(ke::fadeIn(1), ke::wait(5), ke::fadeOut(1), ke::wait(0.3f),
+                             ke::call([this] { endEffect_op2(); })));
+    showStoryPicture("Images/opening/a.png", ke::sequence(ke::fadeIn(1), ke::wait(5), ke::fadeOut(1)));
+}
+
+void TitleLayer::endEffect_op2()
+{
+    showStoryText(kOpening2.get(), {winSize_.width / 2, 90});
+    story_->run(ke::sequence(ke::fadeIn(1), ke::wait(1), ke::call([this] { endEffect_op2b(); }), ke::wait(4),
+                             ke::call([this] { endEffect_op3(); })));
+    showStoryPicture("Images/opening/b.png",
+                     ke::sequence(ke::fadeIn(1), ke::wait(9), ke::fadeOut(1),
+                                  ke::callN([this](ke::Node* node) { endEffect_remove(node); })));
+}
+
+void TitleLayer::endEffect_op2b()
+{
+    SoundManager::sharedManager().PlayEffectVib(kOpeningEffect, false, true, 10);
+}
+
+void TitleLayer::endEffect_op3()
+{
+    story_->setString(kOpening3.get());
+    story_->run(ke::sequence(ke::wait(4), ke::fadeOut(1), ke::wait(0.3f), ke::call([this] { endEffect_op4(); })));
+}
+
+void TitleLayer::endEffect_op4()
+{
+    showStoryText(kOpening4.get(), {winSize_.width / 2, winSize_.height / 2});
+    story_->run(ke::sequence(ke::fadeIn(1), ke::wait(4), ke::fadeOut(1), ke::wait(0.3f),
+                             ke::call([this] { endEffect_op5(); })));
+}
+
+void TitleLayer::endEffect_op5()
+{
+    showStoryText(kOpening5.get(), {winSize_.width / 2, winSize_.height / 2});
+    story_->run(ke::sequence(ke::fadeIn(1), ke::wait(3), ke::call([this] { endEffect_op6(); })));
+}
+
+void TitleLayer::endEffect_op6()
+{
+    showStoryText(kOpening6.get(), {winSize_.width / 2, winSize_.height / 2});
+    story_->run(ke::sequence(ke::wait(3), ke::fadeOut(1), ke::wait(0.3f), ke::call([this] { endEffect_op7(); })));
+}
+
+void TitleLayer::endEffect_op7()
+{
+    showStoryText(kOpening7.get(), {winSize_.width / 2, winSize_.height / 2});
+    story_->run(ke::sequence(ke::fadeIn(1), ke::wait(2), ke::call([this] { endEffect_op8(); }), ke::wait(6),
+                             ke::fadeOut(1), ke::wait(1), ke::call([this] { endEffect_op9(); })));
+}
+
+void TitleLayer::endEffect_op8()
+{
+    // The gate stands in the middle of the window, behind the caption that tells of it.
+    auto gate = ke::Sprite::createWithFrame("gate_all.png");
+    gate->setAnchorPoint({0.5f, 0.5f});
+    gate->setPosition(winSize_.width / 2, winSize_.height / 2);
+    gate->setOpacity(0);
+    addChild(gate, 9);
+    gate->run(ke::sequence(ke::fadeIn(1), ke::wait(5), ke::fadeOut(1), ke::wait(1),
+                           ke::callN([this](ke::Node* node) { endEffect_remove(node); })));
+}
+
+void TitleLayer::endEffect_op9()
+{
+    showStoryText(kOpening9.get(), {winSize_.width / 2, winSize_.height / 5});
+    story_->run(ke::forever(ke::sequence(ke::fadeIn(1), ke::wait(2), ke::fadeOut(1), ke::wait(1))));
+    if (ke::Node* skip = menu_ ? menu_->childByTag(kSkipButtonTag) : nullptr)
+        skip->setVisible(false);
+    MarkOpeningSeen();
+}
+
+void TitleLayer::endEffect_remove(ke::Node* node)
+{
+    if (node && node->parent())
+        node->removeFromParent(true);
+}
+
+void TitleLayer::MarkOpeningSeen()
+{
+    UserData& user = UserData::getInstance();
+    user.is_seen_opening = true;
+    user.SaveUserData(false);
+    openingDone_ = true;
+    Native::saveAchievementGooglePlay(kOpeningAchievement, 1);
+}

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "Classes/Kit/BaseLayer.h"
+#include "Classes/Kit/MessageDialog.h"
+
+#include <string>
+#include <vector>
+
+namespace ke
+{
+class Label;
+struct HttpResponse;
+} // namespace ke
+
+// One game server of the login host's list. Members that the reply lacks keep these values.
+struct _ServerListItem
+{
+    int index = 0;
+    std::string serverId;
+    std::string name;
+    std::string namekr;
+    std::string address; // host[:port] that request URLs start with
+    int status = 0;      // below 1: under maintenance
+    int usercount = 0;
+    int limittime = 0; // end of the maintenance, seconds since 1970
+    int useridx = -1;  // the player's index on that server
+    std::string username;
+    int guildidx = 0;
+    int coin = 0;
+    int level = 0;
+    int stat = 0;
+    int grade = 0;
+};
+
+// The title: the server list from the login host, one button per server, the login download, and the opening
+// story on the first login.
+class TitleLayer : public BaseLayer
+{
+public:
+    // Node tags of the title.
+    enum Tag
+    {
+        kMenuTag = 1100,
+        kServerButtonTag = 1400,
+        kSkipButtonTag = 1050,
+        kMainMenuButtonTag = 1022,
+        kPressAnyKeyTag = 1101,
+        kStoryTextTag = 990,
+        kStoryPictureTag = 980,
+    };
+    // At most this many servers are read from a list, and this many get a button.
+    static constexpr int kMaxServers = 8;
+    static constexpr int kShownServers = 4;
+
+    TitleLayer();
+    void onEnter() override;
+    void onExit() override;
+    void update(float dt) override;
+    bool onTouchBegan(const ke::Touch&) override { return true; }
+    void onTouchEnded(const ke::Touch&) override;
+    void onBack() override;
+
+    void scheduledPreloadSound(float dt);
+    void RequestServerList();
+    void OnMovServerListCompleted(const ke::HttpResponse& response);
+    void MenuCallback(ke::Node* item);
+
+    void MoveToMainMenu();
+    void showOpening();
+    void reservePressAnyKey(bool flag);
+    void scheduledPressAnyKey(float dt);
+    void PressAnyKey(bool flag);
+    void RemoveMenu();
+    void reserveMessageBox(const std::string& text);
+    void scheduledMessageBox(float dt);
+
+    void ExitDialogBox(const std::string& text);
+    void ExitWithCafeDialogBox(const std::string& text);
+    void UpdateDialogBox(const std::string& text);
+    void MessageDialogBox(const std::string& text);
+    void OnExitDialogBoxOkButton(ke::Node* dialog);
+    void OnExitWithCafeDialogBoxOkButton(ke::Node* dialog);
+    void OnUpdateDialogBoxOkButton(ke::Node* dialog);
+    void OnMessageDialogBoxOkButton(ke::Node* dialog);
+
+    // The opening's steps, each started by the end of the one before.
+    void endEffect_op1();
+    void endEffect_op2();
+    void endEffect_op2b();
+    void endEffect_op3();
+    void endEffect_op4();
+    void endEffect_op5();
+    void endEffect_op6();
+    void endEffect_op7();
+    void endEffect_op8();
+    void endEffect_op9();
+    void endEffect_remove(ke::Node* node);
+
+    const std::vector<_ServerListItem>& serverList() const { return servers_; }
+    int serverCount() const { return serverCount_; }
+    bool loginPending() const { return loginPending_; }
+    bool touchToStart() const { return touchToStart_; }
+    bool openingDone() const { return openingDone_; }
+
+private:
+    void CreateServerButtons();
+    void ChooseServer(int index);
+    void PollLogin();
+    void ShowWebNotice();
+    void ExitWithCafeInKorean(const std::string& text);
+    void MarkOpeningSeen();
+    void showStoryText(const char* text, ke::Vec2 at);
+    void showStoryPicture(const char* picture, std::unique_ptr<ke::Action> actions);
+    void EndGame();
+
+    int preloadStep_ = 0;
+    std::vector<_ServerListItem> servers_;
+    int serverCount_ = 0;
+    std::shared_ptr<ke::Menu> menu_;
+    int clientType_ = 0;
+    bool loginPending_ = false;
+    bool touchToStart_ = false;
+    bool openingDone_ = false;
+    int webNoticeId_ = -1;
+    std::string webNoticeAddress_;
+    bool pressAnyKeyFlag_ = false;
+    std::string reservedMessage_;
+    std::shared_ptr<ke::Label> story_;
+};
+
+// The text that says until when a server is under maintenance, in the player's language, from the end of the
+// maintenance and the device's time, both in seconds since 1970.
+std::string MaintenanceUntilText(int endTime, int now);
