@@ -1,8 +1,10 @@
 #include "Classes/App/AppDelegate.h"
 #include "Classes/App/TitleLayer.h"
+#include "Classes/HeroManage/HeroLayer.h"
 #include "Classes/Kit/LoadingScene.h"
 
 void RegisterSceneTargets()
 {
     RegisterSceneTarget(kSceneTitle, [] { return ke::Node::make<TitleLayer>(); });
+    RegisterSceneTarget(kSceneMainMenu, [] { return ke::Node::make<HeroLayer>(); });
 }
