@@ -1,10 +1,12 @@
 // The way in: the server list, the login download and the base-data tables.
 #include "Server/Pages/DungeonDocument.h"
 #include "Server/Pages/Pages.h"
+#include "Server/Pages/UnionPages.h"
 #include "Server/Pages/UserDocument.h"
 #include "Server/Rules/Accounts.h"
 #include "Server/Rules/Starting.h"
 #include "Server/Store/DungeonStore.h"
+#include "Server/Store/UnionStore.h"
 
 #include <algorithm>
 #include <climits>
@@ -112,6 +114,8 @@ Reply loginPage(const Form& form, PageContext& context)
     UserDocument document(reply.json(), state.player, store.unreadMailCount(player->idx), now);
     document.wholeState(state, context.base, store.newestNotice());
     putFindings(document.json(), *DungeonStore(store.database()).adventurer(player->idx));
+    put(document.json(), "guild", UnionStore(store.database()).unionOf(player->idx).value_or(0));
+    putUnionFeatures(document.json(), playerUnionBonus(context, player->idx, now));
     document.end();
     return reply.finish();
 }

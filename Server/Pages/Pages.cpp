@@ -1,6 +1,7 @@
 #include "Server/Pages/Pages.h"
 
 #include "Server/Pages/DungeonPages.h"
+#include "Server/Pages/UnionPages.h"
 
 #include <array>
 
@@ -27,6 +28,10 @@ std::span<const PageRoute> pageRoutes()
         PageRoute{"/skill_list_v2.php", &skillListPage},
         PageRoute{"/skill_lvup_v2.php", &skillTrainingPage},
         PageRoute{"/dungeon.php", &dungeonListPage},
+        PageRoute{"/guild_list.php", &unionListPage},
+        PageRoute{"/guild_member.php", &unionMemberPage},
+        PageRoute{"/guild_manage.php", &unionManagePage},
+        PageRoute{"/guild_make.php", &unionMakePage},
         PageRoute{"/dungeon_explorer.php", &dungeonWalkPage},
         PageRoute{"/battle_v2.php", &battleReportPage},
     };
