@@ -352,3 +352,40 @@ TEST_F(ServerUnionTest, TextsComeBackAsTypedEitherWayTheReplyIsRead)
     EXPECT_EQ(post("/guild_list.php", loner.me() + "&keyword=" + urlEncode("\"100%\" &")).json["Guilds"].Size(), 1u);
     EXPECT_EQ(post("/guild_list.php", loner.me() + "&keyword=nowhere").json["Guilds"].Size(), 0u);
 }
+
+// The master's own actions, and a member leaving, each answer with the user document of the state after it.
+TEST_F(ServerUnionTest, TheMasterLevelsOpensAndClosesAndAMemberLeaves)
+{
+    const Player master = player("guest-m");
+    const Player fellow = player("guest-f");
+    const int u = unionOf(master, "Rising Tide");
+    ASSERT_EQ(member(fellow, 300, "&target=" + std::to_string(u)).result(), 100);
+    execute("UPDATE unions SET coin = 60000 WHERE idx = " + std::to_string(u));
+
+    const Answer info = manage(master, "&language=en&usertype=1&verm=3&vern=0&verb=1&type=300");
+    ASSERT_EQ(info.result(), 110) << info.body;
+    EXPECT_EQ(info.json["level"].GetInt(), 1);
+    EXPECT_EQ(info.json["coin"].GetInt64(), *kvs::levelUpPrice(0));
+    const Answer up = manage(master, "&type=301");
+    ASSERT_EQ(up.result(), 100) << up.body;
+    EXPECT_EQ(up.json["type"].GetInt(), 301);
+    const Answer afterUp = ownUnion(master);
+    const auto& risen = own(afterUp.json);
+    EXPECT_EQ(risen["level"].GetInt(), 1);
+    EXPECT_EQ(risen["maxMember"].GetInt(), kvs::unionCapacity(1));
+    EXPECT_EQ(risen["stCoin"].GetInt64(), 60000 - *kvs::levelUpPrice(0));
+
+    ASSERT_EQ(manage(master, "&type=981").result(), 100);
+    EXPECT_EQ(own(ownUnion(master).json)["opened"].GetInt(), 0);
+    ASSERT_EQ(manage(master, "&type=980").result(), 100);
+    EXPECT_EQ(own(ownUnion(master).json)["opened"].GetInt(), 1);
+
+    execute("UPDATE unions SET level = 9 WHERE idx = " + std::to_string(u));
+    EXPECT_EQ(manage(master, "&type=300").json["level"].GetInt(), -1);
+    EXPECT_EQ(manage(master, "&type=301").result(), 632);
+
+    const Answer left = member(fellow, 400, "&target=" + std::to_string(u));
+    ASSERT_EQ(left.result(), 100) << left.body;
+    EXPECT_EQ(left.user()["guild"].GetInt(), 0);
+    EXPECT_EQ(own(ownUnion(master).json)["nowMember"].GetInt(), 1);
+}
