@@ -1,0 +1,97 @@
+// The pop-ups that the main menu opens: the coin shop, coupons, options and leader boards in the pop-up slot, the
+// others under their own tags. A pop-up that cannot be made opens nothing and locks nothing.
+
+#include "Classes/HeroManage/HeroLayer.h"
+
+namespace
+{
+constexpr int kSlotZ = 8;
+constexpr float kSlotScale = 1.1f;
+constexpr int kPopupZ = 3;
+constexpr int kSkillPopupZ = 10;
+
+// Each pop-up arrives with its own screen; until then its factory makes nothing.
+std::shared_ptr<BaseLayer> notYetBuilt()
+{
+    return nullptr;
+}
+} // namespace
+
+void HeroLayer::openPopup(std::shared_ptr<ke::Node> popup, int tag, int z)
+{
+    if (!popup)
+        return;
+    SetBusy(true);
+    popup->setPosition(0, 0);
+    addChild(std::move(popup), z, tag);
+}
+
+void HeroLayer::CoinShopCallback(ke::Node*)
+{
+    // ShopView: close CloseCallback, changed OnUserDataChangedCallback.
+    OpenInPopupSlot(kPopupShop, kSlotZ, kSlotScale, notYetBuilt);
+}
+
+void HeroLayer::OnShopOkButton(ke::Node* dialog)
+{
+    RemovePopup(dialog);
+    CoinShopCallback(nullptr);
+}
+
+void HeroLayer::CouponCallback(ke::Node*)
+{
+    // CouponView: close CloseCallback.
+    OpenInPopupSlot(kPopupCoupon, kSlotZ, kSlotScale, notYetBuilt);
+}
+
+void HeroLayer::SettingCallback(ke::Node*)
+{
+    // SettingView::initWithLayer(this): close CloseCallback.
+    OpenInPopupSlot(kPopupSetting, kSlotZ, kSlotScale, notYetBuilt);
+}
+
+void HeroLayer::RankingCallback(int)
+{
+    // RankingView::initWithLayer(this), then the start tab: close CloseCallback.
+    OpenInPopupSlot(kPopupRanking, kSlotZ, kSlotScale, notYetBuilt);
+}
+
+void HeroLayer::RouletteBox()
+{
+    // RouletteView::create: close CloseCallback, changed OnUserDataChangedCallback, shop CoinShopCallback.
+    openPopup(notYetBuilt(), kRouletteTag, kPopupZ);
+}
+
+void HeroLayer::PostBox()
+{
+    // PostView::initWithLayer(this): changed OnUserDataChangedCallback, close CloseCallbackWithAds.
+    openPopup(notYetBuilt(), kHeroPopupTag, kPopupZ);
+}
+
+void HeroLayer::GateBox()
+{
+    // GatePieceView::initWithLayer(this): close CloseCallback.
+    openPopup(notYetBuilt(), kHeroPopupTag, kPopupZ);
+}
+
+void HeroLayer::MissionBox()
+{
+    // MissionView::initWithLayer(this): close CloseCallback.
+    openPopup(notYetBuilt(), kHeroPopupTag, kPopupZ);
+}
+
+void HeroLayer::HeroSkillBox()
+{
+    // HeroSkillView::initWithLayer(selectedHero, 0, this): close CloseCallbackStarterkit, changed
+    // OnUserDataChangedCallback.
+    openPopup(notYetBuilt(), kHeroPopupTag, kSkillPopupZ);
+}
+
+bool HeroLayer::StarterkitBox()
+{
+    // StarterkitView::initWithLayer(this): close CloseCallbackStarterkit, buy buyStarterKit.
+    std::shared_ptr<ke::Node> kit = notYetBuilt();
+    const bool made = kit != nullptr;
+    openPopup(std::move(kit), kHeroPopupTag, kPopupZ);
+    return made;
+}

@@ -1,0 +1,171 @@
+#pragma once
+
+#include "Classes/Kit/BaseLayer.h"
+#include "Classes/Kit/CallWithNode.h"
+#include "Classes/Kit/MessageDialog.h"
+#include "Classes/State/Text.h"
+#include "Engine/Label.h"
+#include "Engine/Menu.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+// The pop-up slot: the one child of a scene that holds its shop, leader boards, coupons, options or notice.
+inline constexpr int kMainMenuPopupSlotTag = 104;
+inline constexpr int kScenePopupSlotTag = 102;
+
+// What sits in a pop-up slot, written into the pop-up's BaseLayer kind by its owner.
+enum PopupKind
+{
+    kPopupNone = 0,
+    // The main menu's.
+    kPopupRanking = 1010,
+    kPopupSetting = 1012,
+    kPopupShop = 1022,
+    kPopupCoupon = 1023,
+    // The dungeon's, the field war's and the union scene's.
+    kPopupSceneShop = 1003,
+    kPopupSceneRanking = 1004,
+    kPopupNotice = 1005,
+};
+
+// ---- Rolling gold counter ---------------------------------------------------------------------------------------
+
+// The shown gold moves toward the real amount by a random step drawn from the band of the remaining gap, so that a
+// big change rolls for a moment and a small one ticks.
+struct GoldStepBand
+{
+    int64_t gapAbove; // the band holds gaps strictly above this
+    int lo;
+    int hi;
+};
+
+inline constexpr GoldStepBand kGoldStepBands[] = {
+    {1'000'000, 300'005, 499'999},
+    {100'000, 30'005, 49'999},
+    {10'000, 3'005, 4'999},
+    {1'000, 305, 499},
+    {100, 30, 49},
+    {0, 5, 9},
+};
+
+using RandomIntSource = std::function<int(int lo, int hi)>;
+
+const GoldStepBand& GoldStepBandFor(int64_t gap);
+// One frame of the counter: `shown` moved toward `target` by a drawn step, never past it.
+int RollGold(int shown, int target, const RandomIntSource& randomInt);
+
+// ---- The skeleton -----------------------------------------------------------------------------------------------
+
+// Where a scene puts its gold box, in design units.
+struct GoldBoxLayout
+{
+    ke::Vec2 box;
+    float boxScale;
+    int boxZ;
+    ke::Vec2 label;
+    float fontSize;
+    int labelZ;
+};
+
+// What the main menu, the dungeon, the field war and the union scene share: a busy flag that locks the scene's one
+// menu (and the Back key) while something modal is up, one pop-up slot, the dialog openers, the error dialog, the
+// rolling gold counter and the rank timer.
+class SceneSkeleton : public BaseLayer
+{
+public:
+    explicit SceneSkeleton(int popupSlotTag);
+    ~SceneSkeleton() override;
+
+    bool isBusy() const { return busy; }
+    bool isLeaving() const { return leaving; }
+    ke::Menu* menu() const { return menu_.get(); }
+    int popupSlotTag() const { return popupSlotTag_; }
+    // The pop-up in the slot, or null; with a kind, only a pop-up of that kind.
+    BaseLayer* popupInSlot(int kind = kPopupNone) const;
+    int shownGoldAmount() const { return shownGold; }
+    int targetGoldAmount() const { return targetGold; }
+
+    // Callbacks that dialogs and pop-ups fire with themselves as the node.
+    virtual void OnMessageDialogBoxOkButton(ke::Node* dialog);
+    virtual void OnQuestDialogBoxOkButton(ke::Node* dialog);
+    void CloseCallback(ke::Node* popup);
+    void CloseCallbackWithAds(ke::Node* popup);
+    void OnUserDataChangedCallback(ke::Node* popup);
+
+    // Back: the host's web view first where the scene says so, then the scene's own action unless busy.
+    void onBack() override;
+
+protected:
+    // Busy and the menu always change together.
+    void SetBusy(bool on);
+    // The scene's one menu, at (0, 0); every button of the scene goes into it.
+    ke::Menu* CreateMenu(int z, int tag);
+
+    // Dialogs: each locks the scene only once the dialog exists. The message box's Cancel (and the OK of the
+    // plain box) closes it and unlocks.
+    void MessageDialogBox(DialogText text);
+    void MessageDialogBoxWithCallback(DialogText text, CallWithNode ok);
+    void MessageDialogBoxWithCallback(DialogText text, CallWithNode ok, CallWithNode cancel);
+    void MessageDialogBoxWithCallbackNone(DialogText text, CallWithNode ok);
+    void QuestDialogBox(DialogText text, int face);
+
+    // The failure click, a refresh, unlock, then the speech box of the scene's text for the code (none for codes
+    // outside the table).
+    void showErrorDialog(int code);
+    void setErrorDialogTexts(std::span<const Text> texts) { errorTexts_ = texts; }
+    static constexpr int kErrorDialogFace = 91;
+
+    // Opens a pop-up of this kind in the slot: nothing when one of the kind is there already; another one is
+    // removed first. `make` builds the pop-up and hands it its callbacks.
+    BaseLayer* OpenInPopupSlot(int kind, int z, float scale, const std::function<std::shared_ptr<BaseLayer>()>& make);
+    void RemovePopup(ke::Node* popup);
+
+    // A full-screen advert (placement 2) after a delay.
+    void reserveShowAds(float delay);
+    void scheduledShowAds();
+
+    // The gold box: shown and target gold start at the player's gold.
+    void CreateGoldBox(const GoldBoxLayout& layout);
+    void AddGoldLabel(ke::Label* label);
+    void setTargetGold(int gold) { targetGold = gold; }
+    // One frame of the counter; the labels change only when the shown amount does.
+    void StepGoldCounter();
+
+    // The rank timer: while it runs, each time it runs out the ticker steps and it starts again at 10 s.
+    void StepRankTimer(float dt);
+    virtual void updateGoogleRank() {}
+    // The games-service rank chain of the dungeon, the field war and the union scene: boards 0, 1 and 2 asked for
+    // half a second apart. The main menu asks its own server instead.
+    virtual void requestGetRank(int board);
+    void StartRankChain();
+    void scheduledRequestGoogleRank();
+
+    // What a refresh, Back and leaving mean in this scene.
+    virtual void refreshFromState() {}
+    virtual void BackAction() {}
+    void setClosesWebviewFirst(bool on) { closesWebviewFirst_ = on; }
+    bool closesWebviewFirst() const { return closesWebviewFirst_; }
+    // Stops the rank chain and every timer and the per-frame step before the scene is replaced.
+    void PrepareToLeave();
+
+    bool busy = false;
+    bool leaving = false;
+    int shownGold = 0;
+    int targetGold = 0;
+    ke::Label* goldLabel = nullptr;
+    float rankTimer = 0;
+    int rankChainBoard = 0;
+    bool rankChainArmed[3]{};
+
+private:
+    int popupSlotTag_;
+    std::shared_ptr<ke::Menu> menu_;
+    std::span<const Text> errorTexts_;
+    std::vector<ke::Label*> extraGoldLabels_;
+    bool closesWebviewFirst_ = false;
+};
