@@ -1,8 +1,10 @@
 #include "Classes/App/AppDelegate.h"
 #include "Classes/App/TitleLayer.h"
+#include "Classes/Dungeon/DungeonLayer.h"
 #include "Classes/Kit/LoadingScene.h"
 
 void RegisterSceneTargets()
 {
     RegisterSceneTarget(kSceneTitle, [] { return ke::Node::make<TitleLayer>(); });
+    RegisterSceneTarget(kSceneDungeon, [] { return ke::Node::make<DungeonLayer>(); });
 }
