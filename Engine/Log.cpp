@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <fmt/printf.h>
 #include <mutex>
 
 namespace ke
@@ -47,7 +48,7 @@ void logLine(LogLevel level, std::string_view tag, std::string_view line)
 void assertionFailed(const char* file, const char* function, int line)
 {
     ++assertions;
-    logLine(LogLevel::Error, kAssertTag, fmt::format("{} function:{} line:{}", file, function, line));
+    logLine(LogLevel::Error, kAssertTag, fmt::sprintf("%s function:%s line:%d", file, function, line));
 }
 
 int assertionCount()

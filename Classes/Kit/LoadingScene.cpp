@@ -1,6 +1,9 @@
 #include "Classes/Kit/LoadingScene.h"
 
 #include "Classes/Kit/BaseLayer.h"
+#include "Classes/State/Text.h"
+#include "Classes/Support/Random.h"
+#include "Engine/Label.h"
 #include "Engine/Sprite.h"
 #include "Engine/Stage.h"
 
@@ -13,6 +16,21 @@ std::map<int, MainLayerFactory>& targets()
     static std::map<int, MainLayerFactory> table;
     return table;
 }
+
+constexpr Text szLoadingTips[] = {
+    {"아이템을 강화하면 영웅이 더 강해집니다.", "Upgraded items make your heroes stronger."},
+    {"인챈트는 아이템의 능력치를 새로 뽑습니다.", "An enchant rolls an item's bonuses anew."},
+    {"파괴 방지 물약은 강화 실패로 아이템을 잃지 않게 해줍니다.",
+     "An anti-break potion keeps a failed upgrade from breaking the item."},
+    {"던전을 탐험하면 관문 조각을 찾을 수 있습니다.", "Exploring dungeons turns up pieces of the gate."},
+    {"관문 조각 36개를 모으면 봉인이 풀립니다.", "Gather all 36 pieces of the gate to break the seal."},
+    {"HP는 시간이 지나면 조금씩 회복됩니다.", "HP comes back little by little over time."},
+    {"연합에 가입하면 연합 버프를 받을 수 있습니다.", "Join a union to share its buffs."},
+    {"우편함의 선물은 사흘 동안 보관됩니다.", "Gifts wait in your mailbox for three days."},
+    {"룰렛은 하루에 한 번 무료로 돌릴 수 있습니다.", "The roulette spins once a day for free."},
+    {"랭킹에서 다른 영웅들과 힘을 겨뤄보세요.", "Compare your strength with other heroes on the leader boards."},
+};
+constexpr float kTipFontSize = 12;
 
 bool purgesCaches(int id)
 {
@@ -48,6 +66,14 @@ bool LoadingScene::initWithTargetScene(int id)
     addChild(picture);
     scheduleUpdate();
     return true;
+}
+
+void LoadingScene::CreateLoadingTip()
+{
+    const ke::Size win = ke::stage().winSize();
+    auto tip = ke::Label::create(szLoadingTips[RandomInt(0, 9)].get(), "Fonts/AuctionGothic_Medium.ttf", kTipFontSize);
+    tip->setPosition(win.width / 2, win.height / 10);
+    addChild(tip, 1);
 }
 
 void LoadingScene::update(float)

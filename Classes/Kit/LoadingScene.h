@@ -29,6 +29,8 @@ public:
     static std::shared_ptr<LoadingScene> sceneWithTargetScene(int id);
     bool initWithTargetScene(int id);
     void update(float dt) override;
+    // A tip at the foot of the loading picture; no scene asks for it.
+    void CreateLoadingTip();
     int targetId() const { return targetId_; }
 
 private:
