@@ -186,10 +186,11 @@ void HeroLayer::MenuCallback(ke::Node* item)
         return UpgradeButton();
     case MenuTag::Enchant:
         return EnchantButton();
+    // A scene that this build does not have yet is not left for.
     case MenuTag::Battle:
+        return IsSceneTarget(kSceneDungeon) ? openDungeonLayer() : void();
     case MenuTag::Union:
-        // Their scenes are not part of this build yet: openDungeonLayer and openUnionLayer take the player there.
-        return;
+        return IsSceneTarget(kSceneUnion) ? openUnionLayer() : void();
     case MenuTag::FieldWar:
         return openFieldWar();
     case MenuTag::Shop:
@@ -247,7 +248,7 @@ void HeroLayer::openFieldWar()
     if (!field)
         return QuestDialogBox(kNextWorldSoon.get(), kFieldWarFace);
     if (field->open_grade <= user.cacheGrade)
-        return leaveFor(kSceneField);
+        return IsSceneTarget(kSceneField) ? leaveFor(kSceneField) : void();
     QuestDialogBox(fmt::sprintf(kNextWorldGrade.get(), user.getGradeName(field->open_grade)), kFieldWarFace);
 }
 

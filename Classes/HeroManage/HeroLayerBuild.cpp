@@ -343,7 +343,7 @@ void HeroLayer::CreateItemMenu()
         slotSubPictures[d] = sub.get();
         addChild(sub, 3);
 
-        auto name = ke::Label::create(" ", kFont, 16, {170, 50}, ke::HAlign::Center, ke::VAlign::Center);
+        auto name = ke::Label::create(" ", kFont, 16, {170, 50}, ke::HAlign::Center, ke::VAlign::Top);
         name->setAnchorPoint(Anchor::Top);
         name->setPosition(at.x, at.y - 56);
         slotNameLabels[d] = name.get();
@@ -368,7 +368,7 @@ void HeroLayer::CreateItemMenu()
     auto lock = makeFrame("skilllock.png", kSkillAt, Anchor::Centre, kSlotScale);
     skillLock = lock.get();
     addChild(lock, 3);
-    auto label = ke::Label::create(" ", kFont, 16, {170, 50}, ke::HAlign::Center, ke::VAlign::Center);
+    auto label = ke::Label::create(" ", kFont, 16, {170, 50}, ke::HAlign::Center, ke::VAlign::Top);
     label->setAnchorPoint(Anchor::Top);
     label->setPosition(kSkillAt.x, 181);
     skillLabel = label.get();

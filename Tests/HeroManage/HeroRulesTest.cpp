@@ -48,8 +48,16 @@ TEST(HeroRules, HpPercentIsWholeCappedAndNeverDividesByNothing)
         int64_t now, max;
         int percent;
     } cases[] = {
-        {500, 1000, 50}, {999, 1000, 99}, {1000, 1000, 100}, {1050, 1000, 100}, {0, 1000, 0},   {-5, 1000, 0},
-        {10, 0, 0},      {10, -3, 0},     {0, 0, 0},         {2'000'000'000, 2'000'000'000, 100},
+        {500, 1000, 50},
+        {999, 1000, 99},
+        {1000, 1000, 100},
+        {1050, 1000, 100},
+        {0, 1000, 0},
+        {-5, 1000, 0},
+        {10, 0, 0},
+        {10, -3, 0},
+        {0, 0, 0},
+        {2'000'000'000, 2'000'000'000, 100},
         {1'999'999'999, 2'000'000'000, 99},
     };
     for (const auto& c : cases)
@@ -82,7 +90,7 @@ TEST(HeroRules, HpLabelCountsDownToFullHp)
 
 TEST(HeroRules, BattleTimerShowsSecondsUpToAMinute)
 {
-    const std::pair<int, const char*> cases[] = {{-5, ""}, {0, ""}, {1, "1 s"}, {60, "60 s"},
+    const std::pair<int, const char*> cases[] = {{-5, ""},     {0, ""},        {1, "1 s"},     {60, "60 s"},
                                                  {61, "1:01"}, {600, "10:00"}, {3725, "62:05"}};
     for (const auto& [seconds, text] : cases)
         EXPECT_EQ(BattleTimerText(seconds), text) << seconds;
@@ -151,12 +159,18 @@ TEST(HeroRules, TickerAlternatesBetweenTheBoardsThatHaveARank)
         int ranks[2];
         int next;
     } cases[] = {
-        {-1, {5, 7}, 0}, {0, {5, 7}, 1}, {1, {5, 7}, 0},
+        {-1, {5, 7}, 0},
+        {0, {5, 7}, 1},
+        {1, {5, 7}, 0},
         // Only the weekly board has a rank: every step shows it.
-        {-1, {-1, 7}, 1}, {1, {-1, 7}, 1}, {0, {0, 7}, 1},
-        {-1, {5, -1}, 0}, {0, {5, 0}, 0},
+        {-1, {-1, 7}, 1},
+        {1, {-1, 7}, 1},
+        {0, {0, 7}, 1},
+        {-1, {5, -1}, 0},
+        {0, {5, 0}, 0},
         // Neither: the step changes nothing.
-        {-1, {-1, -1}, -1}, {1, {0, 0}, -1},
+        {-1, {-1, -1}, -1},
+        {1, {0, 0}, -1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(NextTickerBoard(c.board, c.ranks), c.next) << c.board << " " << c.ranks[0] << " " << c.ranks[1];

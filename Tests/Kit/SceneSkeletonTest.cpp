@@ -1,5 +1,5 @@
-#include "Classes/Kit/QuestDialog.h"
 #include "Classes/Kit/SceneSkeleton.h"
+#include "Classes/Kit/QuestDialog.h"
 #include "Classes/Support/Random.h"
 #include "Tests/Kit/KitFixture.h"
 
@@ -32,7 +32,8 @@ TEST(GoldCounter, StepsComeFromTheBandOfTheGapAndNeverPassTheTarget)
     for (const auto& c : cases)
     {
         std::vector<std::pair<int, int>> asked;
-        const auto lowest = [&](int lo, int hi) {
+        const auto lowest = [&](int lo, int hi)
+        {
             asked.emplace_back(lo, hi);
             return lo;
         };
@@ -99,11 +100,13 @@ public:
 
     BaseLayer* open(int kind)
     {
-        return OpenInPopupSlot(kind, 8, 1.1f, [this] {
-            auto popup = make<Popup>();
-            ++made;
-            return popup;
-        });
+        return OpenInPopupSlot(kind, 8, 1.1f,
+                               [this]
+                               {
+                                   auto popup = make<Popup>();
+                                   ++made;
+                                   return popup;
+                               });
     }
 
     using SceneSkeleton::closesWebviewFirst;
@@ -151,9 +154,15 @@ TEST_F(SceneSkeletonTest, EveryDialogLocksTheMenuUntilItsCloseUnlocksIt)
     };
     const Case cases[] = {
         {"message", [this] { layer->MessageDialogBox("Hello"); }, MessageDialogTag, 20},
-        {"question", [this] { layer->MessageDialogBoxWithCallback("Sure?", {layer.get(), &TestScene::OnCustomOk}); },
+        {"question",
+         [this] {
+             layer->MessageDialogBoxWithCallback("Sure?", {layer.get(), &TestScene::OnCustomOk});
+         },
          MessageDialogTag, 20},
-        {"one button", [this] { layer->MessageDialogBoxWithCallbackNone("Go", {layer.get(), &TestScene::OnCustomOk}); },
+        {"one button",
+         [this] {
+             layer->MessageDialogBoxWithCallbackNone("Go", {layer.get(), &TestScene::OnCustomOk});
+         },
          MessageDialogTag, 20},
         {"speech", [this] { layer->QuestDialogBox("Speak", 91); }, QuestDialogTag, 19},
     };

@@ -1,0 +1,190 @@
+// One table opens every screen of the game in both languages, off screen with real drawing, and fails on any
+// assertion line (a missing picture or frame writes one). With KELVADORE_SCREEN_SHOTS naming a folder, each screen
+// is also written there as a PNG to look at.
+
+#include "Classes/Bridge/Native.h"
+#include "Classes/HeroManage/HeroLayer.h"
+#include "Classes/Kit/LoadingScene.h"
+#include "Classes/State/StateHost.h"
+#include "Classes/State/UserData.h"
+#include "Engine/Log.h"
+#include "Hosts/Headless/Harness.h"
+#include "Hosts/Headless/RecordingHost.h"
+#include "Tests/HeroManage/HeroFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+struct Screen
+{
+    const char* name;
+    int sceneTarget;
+    // Makes the game state that the screen shows.
+    std::function<void(UserData&)> seat;
+    // Opens what the screen is, once its scene runs; nothing for the scene itself.
+    std::function<void(ke::Node& mainLayer)> open;
+};
+
+// A player further on: three heroes, items of several tiers with their real names, gold and a cooldown.
+void seatPlayerFurtherOn(UserData& u)
+{
+    herotest::SeatPlayer(u);
+    u.coin = 1'284'500;
+    u.cacheGrade = 9;
+    u.guildenable = true;
+    u.rouletteenable = true;
+    u.gate_ending = 0;
+    u.battletime = UserData::deviceTime() + 75;
+    const int levels[] = {12, 9, 4, 21, 5, 14};
+    for (int d = 0; d < kEquipSlots; ++d)
+    {
+        _ItemData& item = u.items[d];
+        item.level = levels[d];
+        if (const _ItemBaseInfo* base = u.GetItemBaseInfo(item.type, item.level))
+        {
+            protocol::copyFixedText(item.name, base->name);
+            protocol::copyFixedText(item.namekr, base->namekr);
+            item.icon = base->icon;
+        }
+    }
+    u.items[0].atkAdded = 24;
+    u.items[3].lukAdded = 3;
+    u.items[1].defAdded = 9;
+    u.items[4].subicon = 2;
+    for (int s = 1; s < 3; ++s)
+    {
+        _HeroData& hero = u.heroes[s];
+        hero = u.heroes[0];
+        hero.index = herotest::kHeroIndex + s;
+        hero.type = s;
+        hero.icon = s + 1;
+        u.activeHero[s] = hero.index;
+    }
+    u.heroCount = 3;
+    u.heroes[0].skill[0].level = 1;
+    u.heroes[0].skillName[0] = "Power Strike";
+    u.heroes[0].skillNamekr[0] = "강타";
+    u.nowHP = 1840;
+    u.cacheBaseHp = 2300;
+}
+
+const Screen kScreens[] = {
+    {"main-menu", kSceneMainMenu, herotest::SeatPlayer, nullptr},
+    {"main-menu-further-on", kSceneMainMenu, seatPlayerFurtherOn, nullptr},
+    {"main-menu-item-chosen", kSceneMainMenu, seatPlayerFurtherOn,
+     [](ke::Node& layer) { dynamic_cast<HeroLayer&>(layer).selectWeapon(0); }},
+    {"main-menu-summon-question", kSceneMainMenu, seatPlayerFurtherOn,
+     [](ke::Node& layer) { dynamic_cast<HeroLayer&>(layer).selectHero(4); }},
+    {"main-menu-mail-notice", kSceneMainMenu,
+     [](UserData& u)
+     {
+         herotest::SeatPlayer(u);
+         u.unreadMessage = true;
+     },
+     nullptr},
+    {"main-menu-tutorial", kSceneMainMenu,
+     [](UserData& u)
+     {
+         herotest::SeatPlayer(u);
+         u.tutorial_mode = 0;
+     },
+     nullptr},
+};
+
+class LanguageHost final : public StateHost
+{
+public:
+    int clientType() override { return korean ? 1 : 31; }
+    std::string guestKey() override { return "guest-0001"; }
+    std::string accountId() override { return "EMPTY"; }
+    std::string accountName() override { return ""; }
+    std::string pushKey() override { return ""; }
+    int deviceLanguage() override { return kLanguageEnglish; }
+    bool korean = false;
+};
+
+// No server answers: the screens are looked at as they are without any reply.
+class NoServer final : public ke::HttpTransport
+{
+public:
+    void start(ke::HttpRequest request, std::function<void(ke::HttpResponse)> done) override
+    {
+        ke::HttpResponse response;
+        response.tag = request.tag;
+        done(std::move(response));
+    }
+    void shutdown() override {}
+};
+} // namespace
+
+class ScreensTest : public ::testing::TestWithParam<std::tuple<int, bool>>
+{
+};
+
+TEST_P(ScreensTest, OpensWithoutAnAssertionLine)
+{
+    const auto [index, korean] = GetParam();
+    const Screen& screen = kScreens[index];
+    const fs::path folder = fs::temp_directory_path() / ("kelvadore-screens-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+
+    auto languageHost = std::make_shared<LanguageHost>();
+    languageHost->korean = korean;
+    setStateHost(languageHost);
+    kelvadore::RecordingHost host;
+    kelvadore::setHost(&host);
+
+    ke::headless::HarnessOptions options;
+    options.resources = KELVADORE_TEST_RESOURCES;
+    options.writable = folder;
+    options.http = std::make_unique<NoServer>();
+    std::string error;
+    auto harness = ke::headless::Harness::create(std::move(options), &error);
+    if (!harness)
+        GTEST_SKIP() << "no off-screen GL: " << error;
+
+    UserData::discardInstance();
+    screen.seat(UserData::getInstance());
+    RegisterSceneTarget(kSceneMainMenu, [] { return ke::Node::make<HeroLayer>(); });
+
+    const int before = ke::assertionCount();
+    harness->stage().runWithScene(LoadingScene::sceneWithTargetScene(screen.sceneTarget));
+    harness->step(2.0 / 60);
+    ke::Node* layer = harness->stage().runningScene()->childByTag(MainLayerTag);
+    ASSERT_NE(layer, nullptr);
+    if (screen.open)
+        screen.open(*layer);
+    harness->step(0.5);
+    harness->draw();
+    EXPECT_EQ(ke::assertionCount(), before) << screen.name << (korean ? " in Korean" : " in English");
+
+    if (const char* shots = std::getenv("KELVADORE_SCREEN_SHOTS"))
+    {
+        EXPECT_TRUE(harness->shot(fs::path(shots) / (std::string(screen.name) + (korean ? "-ko.png" : "-en.png"))));
+    }
+
+    harness.reset();
+    UserData::discardInstance();
+    kelvadore::setHost(nullptr);
+    setStateHost(nullptr);
+    fs::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, ScreensTest,
+                         ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kScreens))),
+                                            ::testing::Bool()),
+                         [](const auto& info)
+                         {
+                             std::string name = kScreens[std::get<0>(info.param)].name;
+                             std::erase(name, '-');
+                             return name + (std::get<1>(info.param) ? "Korean" : "English");
+                         });
