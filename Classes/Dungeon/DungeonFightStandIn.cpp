@@ -24,7 +24,7 @@ void DungeonLayer::DungeonHeal() {}
 void DungeonLayer::changeEffect_playerhp(ke::Node*)
 {
     const UserData& user = UserData::getInstance();
-    heroHpPercent = HpPercent(user.nowHP, MaxHp(user));
+    heroHpPercent = BarFill(user.nowHP, MaxHp(user));
     updatePlayerHPbar(heroHpPercent);
 }
 
