@@ -351,7 +351,7 @@ void DungeonLayer::showDungeonUI()
             label->setVisible(true);
     setTaggedShown(kHeroBarTag, true);
     const UserData& user = UserData::getInstance();
-    heroHpPercent = HpPercent(user.nowHP, MaxHp(user));
+    heroHpPercent = BarFill(user.nowHP, MaxHp(user));
     updatePlayerHPbar(heroHpPercent);
     setTaggedShown(kEncounterVsTag, false);
     setTaggedShown(kEnemyBarTag, false);

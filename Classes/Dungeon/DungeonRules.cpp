@@ -45,7 +45,7 @@ int MaxHp(const UserData& user)
     return static_cast<int>(std::clamp<int64_t>(int64_t{user.cacheBaseHp} + user.cacheAddedHp, INT32_MIN, INT32_MAX));
 }
 
-int HpPercent(int64_t now, int64_t max)
+int BarFill(int64_t now, int64_t max)
 {
     if (max < 1)
         return 100;
@@ -53,10 +53,11 @@ int HpPercent(int64_t now, int64_t max)
         return 0;
     if (now >= max)
         return 100;
-    // Below the maximum the product fits whenever the maximum does times 100; past that the hundredth will do.
+    // Below the maximum the product fits whenever the maximum does times 100; past that a long double holds the
+    // share exactly enough.
     if (max <= INT64_MAX / 100)
         return static_cast<int>(now * 100 / max);
-    return static_cast<int>(now / (max / 100));
+    return static_cast<int>(static_cast<long double>(now) * 100 / static_cast<long double>(max));
 }
 
 // ---- Texts of the heads-up display ------------------------------------------------------------------------------

@@ -27,7 +27,7 @@ const _MobBaseInfo* FindMob(const UserData& user, int enemyIndex);
 // The hero's maximum HP.
 int MaxHp(const UserData& user);
 // 0 to 100 of a bar; 100 when the maximum is below 1.
-int HpPercent(int64_t now, int64_t max);
+int BarFill(int64_t now, int64_t max);
 
 // ---- Texts of the heads-up display ------------------------------------------------------------------------------
 

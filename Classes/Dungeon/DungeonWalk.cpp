@@ -339,9 +339,9 @@ void DungeonLayer::CreateEnemy()
     enemyNameLabel->setVisible(true);
     enemyHpLabel->setVisible(true);
 
-    heroHpPercent = HpPercent(user.nowHP, MaxHp(user));
+    heroHpPercent = BarFill(user.nowHP, MaxHp(user));
     updatePlayerHPbar(heroHpPercent);
-    enemyHpPercent = HpPercent(monster->nowHP, monster->maxHP);
+    enemyHpPercent = BarFill(monster->nowHP, monster->maxHP);
     setTaggedShown(kEnemyBarTag, true);
     updateEnemyHPbar(enemyHpPercent);
     enemyAttackCountdown = enemyAttackInterval = monster->atkdelay;
