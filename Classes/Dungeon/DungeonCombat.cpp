@@ -342,6 +342,12 @@ void DungeonLayer::endEffect_dead(ke::Node* node)
     if (listMode)
         return;
     showDungeonUI();
+    // A clear under way keeps its buttons hidden.
+    if (runEnding)
+    {
+        setButtonShown(kDungeonHeal, false);
+        setButtonShown(kDungeonPause, false);
+    }
     if (autoExplore)
         RequestDungeonWalk(true);
 }
