@@ -544,3 +544,69 @@ TEST_F(DungeonFightTest, AClearShowsTheResultAndAsksWhetherToGoOn)
     pressDialogButton(MessageDialog::kCancelButton);
     EXPECT_TRUE(layer->inListMode());
 }
+
+// ---- Every picture ----------------------------------------------------------------------------------------------
+
+class DungeonFightPicturesTest : public DungeonFightTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(DungeonFightPicturesTest, EveryEffectOfAFightDrawsFromPackagedPictures)
+{
+    setKorean(GetParam());
+    UserData& u = user();
+    u.heroCount = 1;
+    u.heroes[0].index = 31;
+    u.heroes[0].skillName[0] = "Blade Storm";
+    u.heroes[0].skillNamekr[0] = "검풍";
+    u.activeHero[0] = 31;
+    rat().atkdelay = 1;
+    const int before = ke::assertionCount();
+    startFight();
+
+    // Each skill, then a plain hit and a critical one.
+    for (const int type : {combat::kSkillSword, combat::kSkillSpear, combat::kSkillAxe, combat::kSkillArrow,
+                           combat::kSkillHeal})
+    {
+        u.heroes[0].skill[0] = {type, 1, 0, 110, 0, 0, 250'000};
+        tapTheMonster();
+        run(5.1);
+    }
+    u.heroes[0].skill[0].prob = 0;
+    tapTheMonster();
+    run(0.6);
+    u.cacheBaseLuk = 100'000;
+    tapTheMonster();
+    run(1.5);
+    // A blow avoided shows its word.
+    u.cacheBaseSpd = 5000;
+    run(1.5);
+
+    // The pause, the reward and rank-up banners, then the clear and its result.
+    stage_->backPressed();
+    run(0.1);
+    pressDialogButton(MessageDialog::kCancelButton);
+    answerPage(kReportPage, 200, battleReply(0, 0, R"(,"dresult":1,"dvalue":120,"dexp":30,"lvupcoin":400)"));
+    run(4);
+    ASSERT_EQ(heldCount(kWalkPage), 1);
+    answerPage(kWalkPage, 200,
+               R"({"result":100,"dresult":10,"aadelay":0,"UserData":{"Dungeon":[{"index":1,"status":1}],)"
+               R"("DungeonEnemy":[{"dungeonIndex":1,"nowHP":1000,"maxHP":1000}]}})");
+    run(kUntilTheFight);
+    tapTheMonster();
+    run(1.5);
+    while (heldCount(kReportPage) > 1)
+        answerPage(kReportPage, 0, "");
+    answerPage(kReportPage, 200,
+               R"({"result":100,"dcoin":1200,"dexp":30,"dabpotion":1,"dpupotion":2,"dgate":7,"UserData":{"Dungeon":)"
+               R"([{"index":1,"status":0,"progress":10}]}})");
+    run(4);
+    const ke::Node* result = layer->childByTag(kDungeonResultTag);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(textsUnder(*result).size(), 5u);
+    stage_->draw();
+    EXPECT_EQ(ke::assertionCount(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, DungeonFightPicturesTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Korean" : "English"; });
