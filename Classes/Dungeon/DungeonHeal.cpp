@@ -119,7 +119,7 @@ void DungeonLayer::OnDungeonHealCompleted(const ke::HttpResponse& response)
         return;
     DisableLoadingOnTop();
     const bool inDungeon = dungeonIndex > 0 && !listMode;
-    if (inDungeon)
+    if (inDungeon && !runEnding)
         setButtonShown(kDungeonHeal, true);
     const Reply reply = Reply::decoded(response);
     if (reply.succeeded())

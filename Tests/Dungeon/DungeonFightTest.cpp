@@ -545,6 +545,29 @@ TEST_F(DungeonFightTest, AClearShowsTheResultAndAsksWhetherToGoOn)
     EXPECT_TRUE(layer->inListMode());
 }
 
+// ---- Time-over --------------------------------------------------------------------------------------------------
+
+TEST_F(DungeonFightTest, TimeOverShowsItsWordAndItsMessageThenTheList)
+{
+    enterCellar();
+    answerPage(kWalkPage, 200, R"({"result":100,"dresult":0,"dclosed":1})");
+    run(1.0 / 60);
+    EXPECT_TRUE(layer->isBusy());
+    run(2.0);
+    EXPECT_EQ(layer->childByTag(MessageDialogTag), nullptr);
+    run(0.2);
+    EXPECT_TRUE(shows("Dungeon time has ended."));
+    // A heal reply that comes now starts nothing: the scene stays held.
+    layer->RequestDungeonHeal();
+    answerPage(kHealPage, 200, R"({"result":100})");
+    EXPECT_TRUE(layer->isBusy());
+    EXPECT_FALSE(layer->menu()->childByTag(kDungeonHeal)->isVisible());
+    pressDialogButton(MessageDialog::kOkButton);
+    EXPECT_TRUE(layer->inListMode());
+    EXPECT_FALSE(layer->isWalking());
+    EXPECT_EQ(heldCount(kWalkPage), 0);
+}
+
 // ---- Every picture ----------------------------------------------------------------------------------------------
 
 class DungeonFightPicturesTest : public DungeonFightTest, public ::testing::WithParamInterface<bool>
@@ -565,8 +588,8 @@ TEST_P(DungeonFightPicturesTest, EveryEffectOfAFightDrawsFromPackagedPictures)
     startFight();
 
     // Each skill, then a plain hit and a critical one.
-    for (const int type : {combat::kSkillSword, combat::kSkillSpear, combat::kSkillAxe, combat::kSkillArrow,
-                           combat::kSkillHeal})
+    for (const int type :
+         {combat::kSkillSword, combat::kSkillSpear, combat::kSkillAxe, combat::kSkillArrow, combat::kSkillHeal})
     {
         u.heroes[0].skill[0] = {type, 1, 0, 110, 0, 0, 250'000};
         tapTheMonster();
