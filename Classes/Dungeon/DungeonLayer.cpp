@@ -219,7 +219,9 @@ void DungeonLayer::update(float dt)
     {
         user.wasPaused = false;
         // Coming back from the background stops the fight, unless a dialog already holds the player.
-        if (!modalUp() && !listMode)
+        if (modalUp())
+            return;
+        if (!listMode)
             return AskStopFight();
     }
     StepGoldCounter();

@@ -400,3 +400,14 @@ TEST_F(DungeonSceneTest, TheFirstTutorialOfTheDungeonOpensOnEntry)
     EXPECT_NE(layer->childByTag<ScriptsceneView>(kDungeonStoryTag), nullptr);
     EXPECT_TRUE(layer->isBusy());
 }
+
+TEST_F(DungeonSceneTest, ComingBackFromTheBackgroundInTheListChangesNothing)
+{
+    enterList();
+    UserData::getInstance().wasPaused = true;
+    run(1.0 / 60);
+    EXPECT_FALSE(UserData::getInstance().wasPaused);
+    EXPECT_TRUE(layer->inListMode());
+    EXPECT_FALSE(layer->isPaused());
+    EXPECT_FALSE(layer->isBusy());
+}
