@@ -104,27 +104,6 @@ MonsterSide MonsterSideOf(const _DungeonMobState& mob)
     return {mob.atk, mob.def, mob.spd, mob.nowHP, mob.maxHP};
 }
 
-const _DungeonBaseInfo* FindDungeon(const UserData& user, int dungeonIndex)
-{
-    if (dungeonIndex < 0 || dungeonIndex >= kDungeons || dungeonIndex > user.dungeonTop)
-        return nullptr;
-    return &user.dungeons[dungeonIndex];
-}
-
-const _DungeonMobState* FindDungeonMob(const UserData& user, int dungeonIndex)
-{
-    if (!FindDungeon(user, dungeonIndex))
-        return nullptr;
-    return &user.dungeonMobs[dungeonIndex];
-}
-
-const _MobBaseInfo* FindMobBase(const UserData& user, int enemyIndex)
-{
-    if (enemyIndex < 0 || enemyIndex >= kMobs || enemyIndex > user.mobTop)
-        return nullptr;
-    return &user.mobs[enemyIndex];
-}
-
 // ---- Hero attack ------------------------------------------------------------------------------------------------
 
 std::optional<HeroAttack> RollHeroAttack(const HeroSide& hero, int64_t heroHP, const MonsterSide& monster,

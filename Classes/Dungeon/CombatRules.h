@@ -84,11 +84,6 @@ struct MonsterSide
 
 MonsterSide MonsterSideOf(const _DungeonMobState& mob);
 
-// The records of a dungeon, of the monster standing in it and of a monster kind; none outside their tables.
-const _DungeonBaseInfo* FindDungeon(const UserData& user, int dungeonIndex);
-const _DungeonMobState* FindDungeonMob(const UserData& user, int dungeonIndex);
-const _MobBaseInfo* FindMobBase(const UserData& user, int enemyIndex);
-
 // ---- Hero attack ------------------------------------------------------------------------------------------------
 
 inline constexpr float kCooldownSeconds = 5;

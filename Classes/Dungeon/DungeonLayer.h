@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/Dungeon/CombatRules.h"
 #include "Classes/Dungeon/DungeonRules.h"
 #include "Classes/Kit/SceneSkeleton.h"
 #include "Engine/DigitLabel.h"
@@ -53,16 +54,7 @@ inline constexpr int kHeroBarTag = 992;
 inline constexpr int kEnemyBarTag = 993;
 inline constexpr int kTitleBannerTag = 81123;
 
-// The six counters of a battle report, named by their report keys.
-struct BattleCounters
-{
-    int64_t hatkcount = 0;
-    int64_t hatkdmg = 0;
-    int64_t earned = 0;
-    int64_t healed = 0;
-    int64_t eatkcount = 0;
-    int64_t eatkdmg = 0;
-};
+using combat::BattleCounters;
 
 // The frames of an animation drawn from whole picture files.
 std::vector<ke::FramePtr> FramesFromFiles(const std::vector<std::string>& files);
@@ -132,7 +124,14 @@ public:
     void ShowGuildDamage(protocol::JsonView list, GuildDamageStyle style);
     void ClearGuildDamage();
 
-    // ---- The fight and the battle report (DungeonCombat.cpp) --------------------------------------------------
+    // ---- The fight and the battle report (DungeonCombat.cpp, its pictures in DungeonEffects.cpp) -------------
+
+    // Which encounter a report or heal was sent in, so that a late reply ends nothing and starts nothing.
+    struct FightTicket
+    {
+        bool inFight = false;
+        std::weak_ptr<ke::Node> enemy;
+    };
 
     void doAttackByTouch();
     // The automatic hero attack and the monster's attack.
@@ -140,7 +139,10 @@ public:
     // The report timer and the critical and skill cooldowns, under the same conditions as doAttackByTimer.
     void StepReportTimer(float dt);
     void RequestDungeonBattleDmg();
-    void OnBattleDmgCompleted(const ke::HttpResponse& response);
+    void OnBattleDmgCompleted(const ke::HttpResponse& response, const FightTicket& fight);
+    // The older fight request, which no screen sends: the same reply as a report.
+    void RequestDungeonBattle();
+    void OnBattleCompleted(const ke::HttpResponse& response, const FightTicket& fight);
     void endEffect_battle(ke::Node* node);
     void endBattle();
     void RemoveEnemy();
@@ -149,9 +151,32 @@ public:
     void changeEffect_playerhp(ke::Node* node);
     void updatePlayerHPbar(int64_t percent);
     void updateEnemyHPbar(int64_t percent);
-    void playEffect_hit(int damage);
 
-    // ---- Healing, pause and the end of a run (DungeonRunEnd.cpp) ----------------------------------------------
+    void playEffect_vib_enemy(float delay);
+    void playEffect_dmg_enemy(float delay, float scale, int64_t damage, int cell);
+    void playEffect_dmg_enemyWithPos(ke::Vec2 at, int64_t damage, float scale, float delay, bool last);
+    void playEffect_normalatk_v2(float delay, int cell);
+    void playEffect_normalatk2_v2(float delay);
+    void playEffect_critical(float delay);
+    void playEffect_skill(int type);
+    void playEffect_skill_name(float delay);
+    void playEffect_skill_sword(float delay);
+    void playEffect_skill_spear(float delay);
+    void playEffect_skill_axe(float delay);
+    void playEffect_skill_arrow(float delay);
+    void playEffect_skill_arrowsub(float delay, ke::Vec2 at, bool last);
+    void playEffect_skill_heal(float delay);
+    void playEffect_hit(int64_t damage);
+    void playEffect_skill_sound(ke::Node* node);
+    void playEffect_arrow_sound(ke::Node* node);
+    void playEffect_heal_sound(ke::Node* node);
+    // A hero blow played again from attackKind and lastDamage, with the older slashes; no screen calls them.
+    void playEffect_attack(int kind);
+    void playEffect_heal(float delay);
+    void playEffect_normalatk(float delay);
+    void playEffect_normalatk2(float delay);
+
+    // ---- Healing, pause and the end of a run (DungeonHeal.cpp, DungeonPause.cpp, DungeonRunEnd.cpp) ----------
 
     // One point of HP a second while nothing is up.
     void RegenerateHp();
@@ -214,6 +239,12 @@ private:
     void playDungeonMusic(int bgm);
     // True when a shop, a message box or a speech box is up: the return from the background waits for it.
     bool modalUp() const;
+    // The fight's own: whether anything besides the fight holds the scene (a dialog, a pop-up, a walk, the pause,
+    // the end of a run), so that the end of a blow or a heal reply must leave busy as it is.
+    bool heldElsewhere() const;
+    FightTicket currentFight() const;
+    bool isCurrent(const FightTicket& fight) const;
+    void onFightReply(const ke::HttpResponse& response, const FightTicket& fight);
 
     // ---- Scene state ------------------------------------------------------------------------------------------
 
@@ -258,6 +289,10 @@ private:
     std::string lastSkillNameKr;
     // The HP that the hero's label last showed, so that a gain can rise above the bar.
     int shownHeroHp = 0;
+    // The monster's countdown when Back stopped it, for the question's Cancel to start it again.
+    float enemyCountdownBeforeStop = -1;
+    // Set from a defeat, time-over or clear until the run has ended or goes on.
+    bool runEnding = false;
 
     // ---- Nodes the scene changes later (owned by the layer) ---------------------------------------------------
 

@@ -413,23 +413,6 @@ TEST_F(CombatStateTest, HeroSideFromTheUserDocument)
     EXPECT_EQ(hero.party[2].type, 0);
 }
 
-TEST_F(CombatStateTest, LookupsKeepToTheirTables)
-{
-    UserData& u = user();
-    u.dungeonTop = 5;
-    u.mobTop = 40;
-    EXPECT_TRUE(FindDungeon(u, 5));
-    EXPECT_FALSE(FindDungeon(u, 6));
-    EXPECT_FALSE(FindDungeon(u, -1));
-    EXPECT_EQ(FindDungeonMob(u, 3), &u.dungeonMobs[3]);
-    EXPECT_FALSE(FindDungeonMob(u, 6));
-    EXPECT_TRUE(FindMobBase(u, 40));
-    EXPECT_FALSE(FindMobBase(u, 41));
-    EXPECT_FALSE(FindMobBase(u, -3));
-    u.mobTop = 5000;
-    EXPECT_FALSE(FindMobBase(u, kMobs));
-}
-
 TEST_F(CombatStateTest, TheReportCarriesTheCountersAndBothTokens)
 {
     UserData& u = user();
