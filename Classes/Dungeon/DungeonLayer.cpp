@@ -112,6 +112,12 @@ void DungeonLayer::CreateDungeonSelect()
         removeChild(enemySprite, true);
         enemySprite = nullptr;
     }
+    // A walk still under way ends here: the list has nothing to walk in.
+    if (walkSprite)
+    {
+        removeChild(walkSprite, true);
+        walkSprite = nullptr;
+    }
     SetBusy(false);
 
     UserData& user = UserData::getInstance();
