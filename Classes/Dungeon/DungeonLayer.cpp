@@ -24,8 +24,11 @@ constexpr const char* kSharedSheets[] = {"Images/hero_manage.plist", "Images/gat
 constexpr const char* kListMusic = "Sound/main_dungeon_1.ogg";
 constexpr const char* kDungeonMusic = "Sound/main_dungeon_%d.ogg";
 constexpr int kAutoHeals = 10;
-constexpr int kTutorialList = 3;
-constexpr int kTutorialDungeon = 4;
+// The tutorial step a player has reached, and the script each step shows.
+constexpr int kListTutorialDue = 2;
+constexpr int kListTutorialScript = 3;
+constexpr int kDungeonTutorialDue = 3;
+constexpr int kDungeonTutorialScript = 4;
 constexpr int kEndingDungeon = -100;
 constexpr int kListZ = 4;
 // The pages behind the social and community buttons.
@@ -73,8 +76,8 @@ void DungeonLayer::onEnter()
 
     StartRankChain();
     scheduleUpdate();
-    if (user.tutorial_mode == 2)
-        showTutorial(kTutorialList);
+    if (user.tutorial_mode == kListTutorialDue)
+        showTutorial(kListTutorialScript);
 }
 
 void DungeonLayer::onExit()
@@ -161,8 +164,8 @@ void DungeonLayer::openDungeon(int index)
     if (dungeon->status > 0 || autoExplore)
         RequestDungeonWalk(true);
 
-    if (user.tutorial_mode == kTutorialList)
-        showTutorial(kTutorialDungeon);
+    if (user.tutorial_mode == kDungeonTutorialDue)
+        showTutorial(kDungeonTutorialScript);
     Native::sendGoogleAnalytics("Dungeon", "Dungeon", "Dungeon Open", "Dungeon Open");
 }
 
