@@ -16,7 +16,7 @@ PLAY_PACKAGES=(
 # What testing needs on top.
 CHECK_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless
-  clang clang-format clang-tidy libclang-rt-14-dev xvfb xauth
+  clang clang-format clang-tidy libclang-rt-14-dev xvfb xauth xdotool
 )
 
 say() { printf '\033[1m%s\033[0m\n' "$*"; }

@@ -1,10 +1,12 @@
 #include "Classes/App/AppDelegate.h"
 #include "Classes/App/TitleLayer.h"
 #include "Classes/Dungeon/DungeonLayer.h"
+#include "Classes/HeroManage/HeroLayer.h"
 #include "Classes/Kit/LoadingScene.h"
 
 void RegisterSceneTargets()
 {
     RegisterSceneTarget(kSceneTitle, [] { return ke::Node::make<TitleLayer>(); });
+    RegisterSceneTarget(kSceneMainMenu, [] { return ke::Node::make<HeroLayer>(); });
     RegisterSceneTarget(kSceneDungeon, [] { return ke::Node::make<DungeonLayer>(); });
 }

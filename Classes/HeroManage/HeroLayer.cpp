@@ -1,6 +1,7 @@
 #include "Classes/HeroManage/HeroLayer.h"
 
 #include "Classes/Bridge/Native.h"
+#include "Classes/Bridge/Settings.h"
 #include "Classes/Bridge/SoundManager.h"
 #include "Classes/HeroManage/HeroRules.h"
 #include "Classes/Kit/LoadingScene.h"
@@ -39,8 +40,6 @@ constexpr Text kNextWorldGrade{
     "다음 월드에 입장하려면\n [%s] 계급이상이어야 합니다.\n장비를 더 강화해서 계급을 올려주세요.",
     "You must over [%s] Grade\n when Enter Next World.\nUpgrade more equipments"};
 constexpr int kFieldWarFace = 94;
-
-constexpr const char* kCommunityPage = "http://cafe.kelvadorestrike.com";
 
 constexpr float kPulseSeconds = 5.0f;
 } // namespace
@@ -228,7 +227,7 @@ void HeroLayer::MenuCallback(ke::Node* item)
         return Native::openGooglePlayAchievement();
     case MenuTag::Community:
     case MenuTag::Community2:
-        return Native::openWebbrowser(kCommunityPage);
+        return Native::openWebbrowser(kelvadore::settings().communityPage);
     default:
         break;
     }

@@ -2,7 +2,6 @@
 #include "Classes/Bridge/Settings.h"
 #include "Classes/Kit/LoadingScene.h"
 #include "Engine/Label.h"
-#include "Server/GameServer.h"
 #include "Tests/Kit/KitFixture.h"
 
 #include <fmt/format.h>
@@ -523,95 +522,4 @@ TEST_F(TitleTest, AListThatArrivesAfterTheTitleWasLeftTouchesNothing)
     ke::Node* main = stage_->runningScene()->childByTag(MainLayerTag);
     EXPECT_EQ(main->childByTag(MessageDialogTag), nullptr);
     EXPECT_FALSE(stage_->isPaused());
-}
-
-// The title against the game server over HTTP: a first launch logs in, plays the opening and is skipped to the main
-// menu; the next launch goes there straight after the login.
-class TitleOverHttpTest : public KitTest
-{
-protected:
-    struct ServerClock final : kvs::Clock
-    {
-        std::int64_t now() override { return static_cast<std::int64_t>(kStartTime); }
-    };
-
-    TitleOverHttpTest() : KitTest(ke::makeCurlTransport())
-    {
-        RegisterSceneTarget(kSceneMainMenu, [] { return ke::Node::make<MainMenuStandIn>(); });
-        host.setAnswer("GetClientTarget", HostValue{std::int32_t{1}});
-        setKorean(true);
-        kvs::ServerSettings settings;
-        settings.database = writable_ / "server.db";
-        settings.baseData = std::filesystem::path(KELVADORE_TEST_RESOURCES) / "Json";
-        settings.scripts = std::filesystem::path(KELVADORE_TEST_RESOURCES) / "script";
-        const kvs::Started started = server_.start(settings, serverClock_, random_);
-        EXPECT_TRUE(started) << started.error;
-        savedLoginHost_ = kelvadore::settings().loginHost;
-        kelvadore::settings().loginHost = "127.0.0.1:" + std::to_string(started.port);
-    }
-
-    ~TitleOverHttpTest() override
-    {
-        kelvadore::settings().loginHost = savedLoginHost_;
-        stage_.reset();
-        server_.stop();
-    }
-
-    TitleLayer& launch()
-    {
-        UserData::discardInstance();
-        auto scene = ke::Node::make<ke::Scene>();
-        auto layer = ke::Node::make<TitleLayer>();
-        layer->init();
-        scene->addChild(layer, 0, MainLayerTag);
-        stage_->runWithScene(scene);
-        run(1);
-        title_ = layer.get();
-        return *layer;
-    }
-
-    ke::MenuItem* firstServer() const
-    {
-        ke::Node* menu = title_->childByTag(TitleLayer::kMenuTag);
-        return menu ? menu->childByTag<ke::MenuItem>(TitleLayer::kServerButtonTag) : nullptr;
-    }
-
-    bool onMainMenu() const
-    {
-        ke::Node* running = stage_->runningScene();
-        return running && running->childByTag<MainMenuStandIn>(MainLayerTag) != nullptr;
-    }
-
-    ServerClock serverClock_;
-    kvs::SeededRandom random_{7};
-    kvs::GameServer server_;
-    std::string savedLoginHost_;
-    TitleLayer* title_ = nullptr;
-};
-
-TEST_F(TitleOverHttpTest, AFirstLaunchPlaysTheOpeningAndTheNextGoesStraightOn)
-{
-    launch();
-    ASSERT_EQ(title_->serverCount(), 1);
-    ke::MenuItem* server = firstServer();
-    ASSERT_NE(server, nullptr);
-    EXPECT_EQ(title_->childByTag(MessageDialogTag), nullptr);
-    tapNode(*server);
-    run(1);
-    ASSERT_EQ(title_->childByTag(MessageDialogTag), nullptr);
-    ke::Node* menu = title_->childByTag(TitleLayer::kMenuTag);
-    ASSERT_NE(menu, nullptr);
-    ke::Node* skip = menu->childByTag(TitleLayer::kSkipButtonTag);
-    ASSERT_NE(skip, nullptr) << "the opening plays";
-    EXPECT_GT(UserData::getInstance().useridx, 0);
-    tapNode(*skip);
-    run(3.0 / 60);
-    EXPECT_TRUE(onMainMenu());
-
-    launch();
-    EXPECT_TRUE(UserData::getInstance().is_seen_opening) << "read back from the save";
-    ASSERT_NE(firstServer(), nullptr);
-    tapNode(*firstServer());
-    run(1);
-    EXPECT_TRUE(onMainMenu());
 }

@@ -5,15 +5,20 @@
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 #include <jni.h>
 
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace kelvadore
@@ -38,31 +43,66 @@ std::string takeMessages()
     return std::exchange(jvmMessages, {});
 }
 
-// The GL thread's context, off screen, as the host's GL view would have it current.
-void makeContextCurrent()
+// The GL thread's context, off screen, as the host's GL view would have it current. Making it again loses the
+// one before, and everything that was in it, as a view does when the activity comes back.
+class OffscreenGl
 {
-    const auto platformDisplay =
-        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    EGLDisplay display =
-        platformDisplay ? platformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr) : EGL_NO_DISPLAY;
-    if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr))
-        return;
-    eglBindAPI(EGL_OPENGL_ES_API);
-    const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
-                                       EGL_NONE};
-    EGLConfig config = nullptr;
-    EGLint count = 0;
-    if (!eglChooseConfig(display, configAttributes, &config, 1, &count) || count < 1)
-        return;
-    const EGLint surfaceAttributes[] = {EGL_WIDTH, 64, EGL_HEIGHT, 36, EGL_NONE};
-    const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-    EGLSurface surface = eglCreatePbufferSurface(display, config, surfaceAttributes);
-    EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
-    eglMakeCurrent(display, surface, surface, context);
-}
+public:
+    bool make(int width, int height)
+    {
+        if (display_ == EGL_NO_DISPLAY && !open())
+            return false;
+        if (context_ != EGL_NO_CONTEXT)
+        {
+            eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+            eglDestroyContext(display_, context_);
+            eglDestroySurface(display_, surface_);
+        }
+        const EGLint surfaceAttributes[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
+        const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+        surface_ = eglCreatePbufferSurface(display_, config_, surfaceAttributes);
+        context_ = eglCreateContext(display_, config_, EGL_NO_CONTEXT, contextAttributes);
+        return surface_ != EGL_NO_SURFACE && context_ != EGL_NO_CONTEXT &&
+               eglMakeCurrent(display_, surface_, surface_, context_);
+    }
+
+private:
+    bool open()
+    {
+        const auto platformDisplay =
+            reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+        display_ = platformDisplay ? platformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr)
+                                   : EGL_NO_DISPLAY;
+        if (display_ == EGL_NO_DISPLAY || !eglInitialize(display_, nullptr, nullptr))
+            return false;
+        eglBindAPI(EGL_OPENGL_ES_API);
+        const EGLint configAttributes[] = {EGL_SURFACE_TYPE,
+                                           EGL_PBUFFER_BIT,
+                                           EGL_RENDERABLE_TYPE,
+                                           EGL_OPENGL_ES2_BIT,
+                                           EGL_RED_SIZE,
+                                           8,
+                                           EGL_GREEN_SIZE,
+                                           8,
+                                           EGL_BLUE_SIZE,
+                                           8,
+                                           EGL_NONE};
+        EGLint count = 0;
+        return eglChooseConfig(display_, configAttributes, &config_, 1, &count) && count > 0;
+    }
+
+    EGLDisplay display_ = EGL_NO_DISPLAY;
+    EGLConfig config_ = nullptr;
+    EGLSurface surface_ = EGL_NO_SURFACE;
+    EGLContext context_ = EGL_NO_CONTEXT;
+};
 
 struct Jvm
 {
+    // The library under test: the probe, or the game's own.
+    std::string library = KELVADORE_PROBE_LIBRARY;
+    bool game = false;
+    OffscreenGl gl;
     JavaVM* vm = nullptr;
     JNIEnv* env = nullptr;
     jclass activityClass = nullptr;
@@ -168,7 +208,7 @@ public:
         j.nativeClass =
             static_cast<jclass>(env->NewGlobalRef(env->FindClass("com/tolvaran/Kelvadorestrike/KelvadoreNative")));
         ASSERT_TRUE(j.activityClass && j.nativeClass);
-        const jstring library = javaText(KELVADORE_PROBE_LIBRARY);
+        const jstring library = javaText(j.library);
         env->CallStaticVoidMethod(
             j.activityClass, env->GetStaticMethodID(j.activityClass, "loadLibrary", "(Ljava/lang/String;)V"), library);
         failOnException();
@@ -179,9 +219,12 @@ public:
         failOnException();
 
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        makeContextCurrent();
-        j.dataDir = std::filesystem::temp_directory_path() / "kelvadore-jni-test";
+        j.dataDir = std::filesystem::temp_directory_path() / ("kelvadore-jni-test-" + std::to_string(::getpid()));
         std::filesystem::create_directories(j.dataDir);
+        // The game starts in its own test, which sees it through.
+        if (j.game)
+            return;
+        ASSERT_TRUE(j.gl.make(64, 36));
         callNative("nativeInit", "(IILjava/lang/String;Ljava/lang/String;)V", 1280, 720, javaText(j.dataDir.string()),
                    javaText(j.dataDir.string()));
         j.launchCalls = takeCalls();
@@ -265,12 +308,135 @@ TEST_F(JniTest, InputWithoutAnyoneListeningAndASecondContextAreHarmless)
     EXPECT_TRUE(takeCalls().empty());
 }
 
+// What the view shows: RGBA, top row first.
+struct Frame
+{
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+    bool operator==(const Frame&) const = default;
+
+    // Mean brightness of a box given in the 1280 x 720 design, from the top left.
+    double brightness(int x, int y, int w, int h) const
+    {
+        const int scale = 1280 / width;
+        double sum = 0;
+        for (int row = y / scale; row < (y + h) / scale; ++row)
+            for (int column = x / scale; column < (x + w) / scale; ++column)
+            {
+                const std::uint8_t* p = &rgba[static_cast<std::size_t>((row * width + column) * 4)];
+                sum += (p[0] + p[1] + p[2]) / 3.0;
+            }
+        return sum / ((w / scale) * (h / scale));
+    }
+
+    std::size_t colours() const
+    {
+        std::set<std::uint32_t> seen;
+        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
+            seen.insert(static_cast<std::uint32_t>(rgba[i] << 16 | rgba[i + 1] << 8 | rgba[i + 2]));
+        return seen.size();
+    }
+
+    // The share of pixels that differ from the other frame's by at most a step in each channel.
+    double sameAs(const Frame& other) const
+    {
+        if (other.rgba.size() != rgba.size() || rgba.empty())
+            return 0;
+        std::size_t same = 0;
+        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
+        {
+            bool close = true;
+            for (std::size_t c = 0; c < 3; ++c)
+                close = close && std::abs(rgba[i + c] - other.rgba[i + c]) <= 2;
+            same += close;
+        }
+        return static_cast<double>(same) / static_cast<double>(rgba.size() / 4);
+    }
+};
+
+Frame drawFrame(int width, int height)
+{
+    frame();
+    Frame shown{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width * height * 4))};
+    std::vector<std::uint8_t> rows(shown.rgba.size());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    const std::size_t stride = static_cast<std::size_t>(width * 4);
+    for (int row = 0; row < height; ++row)
+        std::copy_n(&rows[static_cast<std::size_t>(height - 1 - row) * stride], stride,
+                    &shown.rgba[static_cast<std::size_t>(row) * stride]);
+    return shown;
+}
+
+// Frames on the game's own clock until the picture has stood still for a second; none if it never does.
+std::optional<Frame> settledFrame(int width, int height, std::chrono::seconds limit)
+{
+    using clock = std::chrono::steady_clock;
+    const auto end = clock::now() + limit;
+    Frame last = drawFrame(width, height);
+    auto since = clock::now();
+    while (clock::now() < end)
+    {
+        Frame next = drawFrame(width, height);
+        if (next != last)
+        {
+            last = std::move(next);
+            since = clock::now();
+        }
+        else if (clock::now() - since >= std::chrono::seconds(1))
+            return last;
+    }
+    return std::nullopt;
+}
+
+// The game's own library, in a view whose context is lost and made again. The login host is whatever the
+// library's settings name; the title draws the same with its server buttons or with the dialog that says the
+// list did not come.
+class GameLibraryTest : public JniTest
+{
+};
+
+TEST_F(GameLibraryTest, TheTitleDrawsAgainAfterItsContextWasLost)
+{
+    constexpr int width = 640, height = 360;
+    const jstring resources = javaText(KELVADORE_TEST_RESOURCES);
+    const jstring writable = javaText(jvm().dataDir.string());
+    const char* init = "(IILjava/lang/String;Ljava/lang/String;)V";
+    ASSERT_TRUE(jvm().gl.make(width, height));
+    callNative("nativeInit", init, width, height, resources, writable);
+    const std::optional<Frame> title = settledFrame(width, height, std::chrono::seconds(20));
+    ASSERT_TRUE(title) << "the title comes up and stands still";
+    EXPECT_GT(title->colours(), 1000u) << "a picture, not a fill";
+    // The title's picture: the moon shines over the dark sky beside it.
+    EXPECT_GT(title->brightness(170, 100, 40, 40), title->brightness(20, 20, 80, 80) + 20);
+
+    ASSERT_TRUE(jvm().gl.make(width, height));
+    callNative("nativeInit", init, width, height, resources, writable);
+    const Frame after = drawFrame(width, height);
+    EXPECT_GT(after.sameAs(*title), 0.99) << "the first frame in the new context";
+    jvm().env->DeleteLocalRef(resources);
+    jvm().env->DeleteLocalRef(writable);
+}
+
 } // namespace
 } // namespace kelvadore
 
+// With --game=LIBRARY the game's own library is tested, without it the probe: one library in one virtual
+// machine, one virtual machine in a process.
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    kelvadore::Jvm& jvm = kelvadore::jvm();
+    for (int i = 1; i < argc; ++i)
+        if (const std::string_view argument = argv[i]; argument.starts_with("--game="))
+        {
+            jvm.library = argument.substr(7);
+            jvm.game = true;
+        }
+    const std::string filter = GTEST_FLAG_GET(filter);
+    if (filter == "*")
+        GTEST_FLAG_SET(filter, jvm.game ? "GameLibraryTest.*" : "-GameLibraryTest.*");
     ::testing::AddGlobalTestEnvironment(new kelvadore::JvmEnvironment);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,194 @@
+#pragma once
+
+#include "Classes/App/GameOptions.h"
+#include "Classes/Bridge/Application.h"
+#include "Classes/Bridge/Host.h"
+#include "Classes/Bridge/HostInbox.h"
+#include "Classes/Bridge/Native.h"
+#include "Classes/Bridge/Settings.h"
+#include "Classes/State/StateHost.h"
+#include "Classes/State/UserData.h"
+#include "Engine/Menu.h"
+#include "Hosts/Headless/Harness.h"
+#include "Hosts/Headless/RecordingHost.h"
+#include "Server/LocalServer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace gametest
+{
+
+// The server reads the time on its own thread; the game's clock moves it one frame at a time.
+class FollowingClock final : public kvs::Clock
+{
+public:
+    void set(double wallSeconds) { seconds_ = static_cast<std::int64_t>(std::floor(wallSeconds)); }
+    std::int64_t now() override { return seconds_.load(); }
+
+private:
+    std::atomic<std::int64_t> seconds_{0};
+};
+
+// The visible, enabled menu item with the tag that is drawn last.
+inline ke::MenuItem* findItem(ke::Node& node, int tag, ke::MenuItem* found = nullptr)
+{
+    if (!node.isVisible())
+        return found;
+    const auto& order = node.drawOrder();
+    size_t i = 0;
+    for (; i < order.size() && order[i]->z() < 0; ++i)
+        found = findItem(*order[i], tag, found);
+    if (auto* item = dynamic_cast<ke::MenuItem*>(&node); item && item->tag() == tag && item->isEnabled())
+    {
+        const auto* menu = dynamic_cast<const ke::Menu*>(item->parent());
+        if (!menu || menu->isEnabled())
+            found = item;
+    }
+    for (; i < order.size(); ++i)
+        found = findItem(*order[i], tag, found);
+    return found;
+}
+
+// The real game off screen on a stepped clock, against the game server in this process over loopback HTTP, wired
+// as the driver wires them. The data folder, and with it the save and the server's database, lasts for the whole
+// test: `quit` and `launch` again are the next start of the program.
+class GameTest : public ::testing::Test
+{
+protected:
+    static constexpr const char* kGuestKey = "0123456789abcdef0123456789abcdef";
+
+    GameTest()
+    {
+        static int serial = 0;
+        dataDir_ = std::filesystem::temp_directory_path() /
+                   ("kelvadore-game-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+        std::filesystem::remove_all(dataDir_);
+        savedLoginHost_ = kelvadore::settings().loginHost;
+        host.setAnswer("GetGuestKey", std::string(kGuestKey));
+        host.setAnswer("GetClientTarget", std::int32_t{0});
+    }
+
+    ~GameTest() override
+    {
+        quit();
+        kelvadore::settings().loginHost = savedLoginHost_;
+        setDeviceLanguage(0);
+        std::filesystem::remove_all(dataDir_);
+    }
+
+    // Starts the program: its server on the data folder, the stage, the application up to its first scene.
+    void launch(const std::string& language = "en")
+    {
+        ASSERT_FALSE(application_) << "already running";
+        const std::filesystem::path resources = KELVADORE_TEST_RESOURCES;
+        ke::headless::HarnessOptions options;
+        options.resources = resources;
+        options.writable = dataDir_;
+        std::string error;
+        harness_ = ke::headless::Harness::create(std::move(options), &error);
+        ASSERT_NE(harness_, nullptr) << error;
+        // Each start comes a minute after the last one ended.
+        if (lastWall_ > 0)
+            harness_->clock().setWall(lastWall_ + 60);
+        serverClock_.set(harness_->clock().wallSeconds());
+        server_ = std::make_unique<kvs::LocalServer>();
+        const std::string failed = server_->start(dataDir_, resources, &serverClock_, 7);
+        ASSERT_EQ(failed, "");
+
+        GameOptions game;
+        game.language = language;
+        game.dataDir = dataDir_;
+        game.loginHost = server_->address();
+        ApplyGameOptions(game);
+        // A new process: nothing of the last run's game state is left.
+        UserData::discardInstance();
+        kelvadore::Native::m_bIsOpenedWebview = false;
+        kelvadore::Native::m_bIsNeverSeenNotice = false;
+        kelvadore::setHost(&host);
+        application_ = kelvadore::launchApplication();
+    }
+
+    // Ends the program as closing it does.
+    void quit()
+    {
+        if (!harness_)
+            return;
+        lastWall_ = harness_->clock().wallSeconds();
+        application_.reset();
+        UserData::discardInstance();
+        harness_.reset();
+        server_.reset();
+        kelvadore::setHost(nullptr);
+    }
+
+    // Frames of 1/60 s, each after the host's callbacks and the replies that are out.
+    void step(double seconds)
+    {
+        const long frames = std::max(1L, std::lround(seconds / ke::headless::Harness::kFrameSeconds));
+        for (long i = 0; i < frames; ++i)
+            stepFrame();
+    }
+
+    // Steps until the condition holds, for at most the given game time; false if it never did.
+    bool stepUntil(const std::function<bool()>& condition, double seconds)
+    {
+        const long frames = std::lround(seconds / ke::headless::Harness::kFrameSeconds);
+        for (long i = 0; i < frames; ++i)
+        {
+            if (condition())
+                return true;
+            stepFrame();
+        }
+        return condition();
+    }
+
+    ke::Node* runningScene() { return harness_ ? harness_->stage().runningScene() : nullptr; }
+
+    ke::MenuItem* item(int tag)
+    {
+        ke::Node* scene = runningScene();
+        return scene ? findItem(*scene, tag) : nullptr;
+    }
+
+    // Taps the middle of the item, as a player who sees it does.
+    bool press(int tag)
+    {
+        ke::MenuItem* found = item(tag);
+        if (!found)
+            return false;
+        const ke::Rect box = found->worldBox();
+        harness_->tap(box.minX() + box.size.width / 2, box.minY() + box.size.height / 2);
+        return true;
+    }
+
+    ke::headless::Harness& harness() { return *harness_; }
+    const std::filesystem::path& dataDir() const { return dataDir_; }
+
+    kelvadore::RecordingHost host;
+
+private:
+    void stepFrame()
+    {
+        kelvadore::HostInbox::drain();
+        harness_->stepFrame();
+        serverClock_.set(harness_->clock().wallSeconds());
+    }
+
+    std::filesystem::path dataDir_;
+    std::string savedLoginHost_;
+    double lastWall_ = 0;
+    FollowingClock serverClock_;
+    std::unique_ptr<kvs::LocalServer> server_;
+    std::unique_ptr<ke::headless::Harness> harness_;
+    std::unique_ptr<kelvadore::Application> application_;
+};
+
+} // namespace gametest
