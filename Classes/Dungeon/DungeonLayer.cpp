@@ -1,6 +1,7 @@
 #include "Classes/Dungeon/DungeonLayer.h"
 
 #include "Classes/Bridge/Native.h"
+#include "Classes/Bridge/Settings.h"
 #include "Classes/Bridge/SoundManager.h"
 #include "Classes/Dungeon/DungeonListView.h"
 #include "Classes/Kit/LoadingScene.h"
@@ -31,9 +32,6 @@ constexpr int kDungeonTutorialDue = 3;
 constexpr int kDungeonTutorialScript = 4;
 constexpr int kEndingDungeon = -100;
 constexpr int kListZ = 4;
-// The pages behind the social and community buttons.
-constexpr const char* kSocialPage = "http://www.kelvadorestrike.com";
-constexpr const char* kCommunityPage = "http://cafe.kelvadorestrike.com";
 } // namespace
 
 DungeonLayer::DungeonLayer() : SceneSkeleton(kScenePopupSlotTag) {}
@@ -302,7 +300,8 @@ void DungeonLayer::ButtonCallback(ke::Node* sender)
         return share();
     case kDungeonSocialPage:
     case kDungeonCommunityPage:
-        return Native::openWebbrowser(tag == kDungeonSocialPage ? kSocialPage : kCommunityPage);
+        return Native::openWebbrowser(tag == kDungeonSocialPage ? kelvadore::settings().socialPage
+                                                                : kelvadore::settings().communityPage);
     case kDungeonPause:
         return onBack();
     case kDungeonAutoHeal:
