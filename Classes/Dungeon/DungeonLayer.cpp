@@ -1,6 +1,7 @@
 #include "Classes/Dungeon/DungeonLayer.h"
 
 #include "Classes/Bridge/Native.h"
+#include "Classes/Bridge/Settings.h"
 #include "Classes/Bridge/SoundManager.h"
 #include "Classes/Dungeon/DungeonListView.h"
 #include "Classes/Kit/LoadingScene.h"
@@ -24,13 +25,13 @@ constexpr const char* kSharedSheets[] = {"Images/hero_manage.plist", "Images/gat
 constexpr const char* kListMusic = "Sound/main_dungeon_1.ogg";
 constexpr const char* kDungeonMusic = "Sound/main_dungeon_%d.ogg";
 constexpr int kAutoHeals = 10;
-constexpr int kTutorialList = 3;
-constexpr int kTutorialDungeon = 4;
+// The tutorial step a player has reached, and the script each step shows.
+constexpr int kListTutorialDue = 2;
+constexpr int kListTutorialScript = 3;
+constexpr int kDungeonTutorialDue = 3;
+constexpr int kDungeonTutorialScript = 4;
 constexpr int kEndingDungeon = -100;
 constexpr int kListZ = 4;
-// The pages behind the social and community buttons.
-constexpr const char* kSocialPage = "http://www.kelvadorestrike.com";
-constexpr const char* kCommunityPage = "http://cafe.kelvadorestrike.com";
 } // namespace
 
 DungeonLayer::DungeonLayer() : SceneSkeleton(kScenePopupSlotTag) {}
@@ -73,8 +74,8 @@ void DungeonLayer::onEnter()
 
     StartRankChain();
     scheduleUpdate();
-    if (user.tutorial_mode == 2)
-        showTutorial(kTutorialList);
+    if (user.tutorial_mode == kListTutorialDue)
+        showTutorial(kListTutorialScript);
 }
 
 void DungeonLayer::onExit()
@@ -111,6 +112,12 @@ void DungeonLayer::CreateDungeonSelect()
     {
         removeChild(enemySprite, true);
         enemySprite = nullptr;
+    }
+    // A walk still under way ends here: the list has nothing to walk in.
+    if (walkSprite)
+    {
+        removeChild(walkSprite, true);
+        walkSprite = nullptr;
     }
     SetBusy(false);
 
@@ -155,8 +162,8 @@ void DungeonLayer::openDungeon(int index)
     if (dungeon->status > 0 || autoExplore)
         RequestDungeonWalk(true);
 
-    if (user.tutorial_mode == kTutorialList)
-        showTutorial(kTutorialDungeon);
+    if (user.tutorial_mode == kDungeonTutorialDue)
+        showTutorial(kDungeonTutorialScript);
     Native::sendGoogleAnalytics("Dungeon", "Dungeon", "Dungeon Open", "Dungeon Open");
 }
 
@@ -219,7 +226,9 @@ void DungeonLayer::update(float dt)
     {
         user.wasPaused = false;
         // Coming back from the background stops the fight, unless a dialog already holds the player.
-        if (!modalUp() && !listMode)
+        if (modalUp())
+            return;
+        if (!listMode)
             return AskStopFight();
     }
     StepGoldCounter();
@@ -291,7 +300,8 @@ void DungeonLayer::ButtonCallback(ke::Node* sender)
         return share();
     case kDungeonSocialPage:
     case kDungeonCommunityPage:
-        return Native::openWebbrowser(tag == kDungeonSocialPage ? kSocialPage : kCommunityPage);
+        return Native::openWebbrowser(tag == kDungeonSocialPage ? kelvadore::settings().socialPage
+                                                                : kelvadore::settings().communityPage);
     case kDungeonPause:
         return onBack();
     case kDungeonAutoHeal:

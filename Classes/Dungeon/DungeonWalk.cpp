@@ -193,19 +193,22 @@ void DungeonLayer::OnProcessCompleted(const ke::HttpResponse& response)
     user.ReadUserDocument(root, false);
     user.CalculateHeroStat();
 
+    // A reply that finds the run over already starts nothing.
+    if (dungeonIndex < 1)
+    {
+        walkInFlight = false;
+        return;
+    }
     if (end == WalkEnd::TimeOver)
     {
         walkInFlight = false;
         return playEffect_timeover();
     }
 
-    if (dungeonIndex > 0)
-    {
-        setButtonShown(kDungeonHeal, stepResult < 10);
-        changeEffect_playerhp(nullptr);
-        if (heroHpLabel)
-            heroHpLabel->setString(HeroHpText(user.nowHP, MaxHp(user)));
-    }
+    setButtonShown(kDungeonHeal, stepResult < 10);
+    changeEffect_playerhp(nullptr);
+    if (heroHpLabel)
+        heroHpLabel->setString(HeroHpText(user.nowHP, MaxHp(user)));
     ClearGuildDamage();
     if (const JsonView list = root.array("GuildDamage"); list.exists())
         ShowGuildDamage(list, GuildDamageStyle::Walk);

@@ -148,6 +148,8 @@ TEST_F(DungeonSceneTest, TheListAsksTheServerAndShowsWhatItLetsThePlayerSee)
                R"({"index":4,"show_enabled":1,"play_enabled":0,"play_enabled_reason":2,"play_enabled_value":30}]}})");
     run(1.0 / 60);
     EXPECT_EQ(RunningMainLayer()->childByTag(LoadingOverlayTag), nullptr);
+    // The games-service button comes only with the roulette.
+    EXPECT_EQ(layer->menu()->childByTag(kDungeonAchievements), nullptr);
 
     std::vector<int> rows;
     for (const auto& item : list()->items())
@@ -174,6 +176,16 @@ TEST_F(DungeonSceneTest, AFailedListStaysEmptyAndBackStillLeaves)
     stage_->backPressed();
     run(1.0 / 60);
     EXPECT_TRUE(stage_->hasPendingScene() || stage_->runningScene()->childByTag(MainLayerTag) != layer);
+}
+
+TEST_F(DungeonSceneTest, RemovingTheLastRowSaysNoDungeonIsLeft)
+{
+    enterList();
+    UserData::getInstance().unreadMessage = true;
+    list()->removeDungeonListFromList(kCellar);
+    EXPECT_TRUE(list()->items().empty());
+    EXPECT_EQ(list()->childByTag<ke::Label>(kDungeonListMessageTag)->string(), "No playable dungeon.");
+    EXPECT_FALSE(UserData::getInstance().unreadMessage);
 }
 
 TEST_F(DungeonSceneTest, ExploreOpensTheDungeonAndWalks)
@@ -399,4 +411,30 @@ TEST_F(DungeonSceneTest, TheFirstTutorialOfTheDungeonOpensOnEntry)
     enter();
     EXPECT_NE(layer->childByTag<ScriptsceneView>(kDungeonStoryTag), nullptr);
     EXPECT_TRUE(layer->isBusy());
+}
+
+TEST_F(DungeonSceneTest, ComingBackFromTheBackgroundPausesOnlyARunWithNoDialogUp)
+{
+    enterList();
+    UserData& user = UserData::getInstance();
+    user.wasPaused = true;
+    run(1.0 / 60);
+    EXPECT_FALSE(user.wasPaused);
+    EXPECT_TRUE(layer->inListMode());
+    EXPECT_FALSE(layer->isPaused());
+    EXPECT_FALSE(layer->isBusy());
+
+    layer->openDungeon(kCellar);
+    run(1.0 / 60);
+    layer->MessageDialogBox("HP");
+    user.wasPaused = true;
+    run(1.0 / 60);
+    EXPECT_FALSE(user.wasPaused);
+    EXPECT_FALSE(layer->isPaused());
+
+    layer->removeChildByTag(MessageDialogTag);
+    user.wasPaused = true;
+    run(1.0 / 60);
+    EXPECT_TRUE(layer->isPaused());
+    EXPECT_NE(layer->childByTag(MessageDialogTag), nullptr);
 }
