@@ -159,8 +159,7 @@ bool reportIsPossible(const HeroSide& hero, const MonsterSide& monster, const Re
     if (report.earned != report.hatkcount || report.hatkdmg < report.hatkcount)
         return false;
     const std::int64_t plain = mostPlainHit(hero, monster);
-    const std::int64_t most = mostHit(hero, monster);
-    if (report.hatkdmg > saturatingMul(report.hatkcount, most))
+    if (report.hatkdmg > saturatingMul(report.hatkcount, mostHit(hero, monster)))
         return false;
 
     const BlowRange blow = blowRange(hero, monster);
@@ -185,12 +184,19 @@ bool reportIsPossible(const HeroSide& hero, const MonsterSide& monster, const Re
     const std::int64_t window = saturatingAdd(std::max<std::int64_t>(totals.seconds, 0), kSlackSeconds);
     if (totals.hits > saturatingMul(kMostHitsPerSecond, window))
         return false;
+    // Beyond plain hits, each cooldown allows one skill, critical or not, and one critical plain hit.
     const std::int64_t cooldowns = window / kCooldownSeconds + 1;
-    const bool anySkill = std::any_of(hero.skills.begin(), hero.skills.end(), canFire);
-    const std::int64_t specials =
-        std::min(totals.hits, (hero.critChance > 0 ? cooldowns : 0) + (anySkill ? cooldowns : 0));
-    if (totals.damage >
-        saturatingAdd(saturatingMul(totals.hits, plain), saturatingMul(specials, saturatingSub(most, plain))))
+    std::int64_t skillMost = plain;
+    for (const PartySkill& skill : hero.skills)
+        if (canFire(skill))
+            skillMost = std::max(skillMost, mostSkillHit(skill, hero, monster));
+    const std::int64_t criticalMost = mostOf(plain - 2, hero); // the plain hit before its jitter, critical
+    const std::int64_t skills = skillMost > plain ? std::min(totals.hits, cooldowns) : 0;
+    const std::int64_t criticals = hero.critChance > 0 ? std::min(totals.hits, cooldowns) : 0;
+    std::int64_t allowed = saturatingMul(totals.hits, plain);
+    allowed = saturatingAdd(allowed, saturatingMul(skills, saturatingSub(skillMost, plain)));
+    allowed = saturatingAdd(allowed, saturatingMul(criticals, saturatingSub(criticalMost, plain)));
+    if (totals.damage > allowed)
         return false;
 
     std::int64_t mostHeal = 0;

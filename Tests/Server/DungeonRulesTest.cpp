@@ -123,6 +123,7 @@ TEST(DungeonCombatRules, AReportIsRefusedWhenTheRulesCannotGiveIt)
     HeroSide critical = plain;
     critical.critChance = 1;
     const HeroSide healer = withSkill(plain, kSkillHeal, 50);
+    const HeroSide swordsman = withSkill(critical, kSkillSword, 100); // a skill hit of 110, 165 when critical
     const MonsterSide monster{1000, 0, 0, 2};
     struct Case
     {
@@ -150,6 +151,12 @@ TEST(DungeonCombatRules, AReportIsRefusedWhenTheRulesCannotGiveIt)
         {"faster than the monster strikes", plain, {0, 0, 0, 0, 1, 2990}, {2, 0, 0, 0, 4}, false},
         {"one critical hit in the first cooldown", critical, {10, 105, 10, 0, 0, 0}, {0, 10, 105, 0, 0}, true},
         {"two critical hits in the first cooldown", critical, {10, 106, 10, 0, 0, 0}, {0, 10, 106, 0, 0}, false},
+        {"a critical skill and a critical plain hit in one cooldown",
+         swordsman,
+         {2, 180, 2, 0, 0, 0},
+         {0, 2, 180, 0, 0},
+         true},
+        {"two skills in one cooldown", swordsman, {2, 181, 2, 0, 0, 0}, {0, 2, 181, 0, 0}, false},
         {"healing without a healer", plain, {1, 10, 1, 1, 0, 0}, {2, 1, 10, 1, 0}, false},
         {"a healer heals half the HP once a cooldown", healer, {1, 20, 1, 500, 0, 0}, {2, 1, 20, 500, 0}, true},
         {"more than the heals allow", healer, {1, 20, 1, 501, 0, 0}, {2, 1, 20, 501, 0}, false},

@@ -399,3 +399,16 @@ TEST_F(ServerDungeonTest, UnionMembersShareTheMonsterAndEachIsPaidOnce)
     EXPECT_EQ((*enemy(next, 500))["nowHP"].GetInt(), 30);
     EXPECT_EQ(next.json["GuildDamage"].Size(), 0u);
 }
+
+TEST_F(ServerDungeonTest, ATrainedSkillLetsAHitDealMoreThanPlainHitsCan)
+{
+    const int idx = newPlayer("guest-a");
+    ASSERT_EQ(walkToMonster(idx, 8).json["dresult"].GetInt(), 10);
+    // The Swordsman's strike adds 30 at skill level 3; plain hits here deal 5 at most.
+    EXPECT_EQ(report(idx, "guest-a", 8, {1, 34}).result(), 951);
+    execute("UPDATE heroes SET skill_level = 3 WHERE player = " + std::to_string(idx));
+    const Answer struck = report(idx, "guest-a", 8, {1, 34});
+    ASSERT_EQ(struck.result(), 100) << struck.body;
+    EXPECT_EQ((*enemy(struck, 8))["nowHP"].GetInt(), 100000 - 34);
+    EXPECT_EQ(report(idx, "guest-a", 8, {2, 68}).result(), 951) << "one skill a cooldown";
+}
