@@ -93,6 +93,7 @@ std::optional<std::string> CouponBook::loadText(std::string_view text, std::stri
 {
     readable_ = false;
     coupons_.clear();
+    std::map<std::string, Coupon, std::less<>> coupons;
     std::array<std::size_t, kColumns.size()> at{};
     bool header = true;
     std::size_t columnCount = 0;
@@ -120,14 +121,14 @@ std::optional<std::string> CouponBook::loadText(std::string_view text, std::stri
             columnCount = cells.size();
             continue;
         }
-        const auto cell = [&](std::size_t column) { return at[column] < cells.size() ? cells[at[column]] : ""; };
         if (cells.size() != columnCount)
             return problem("a row has " + std::to_string(columnCount) + " cells, one for each column");
+        const auto cell = [&](std::size_t column) { return cells[at[column]]; };
         Coupon coupon;
         coupon.code = couponKey(cell(0));
         if (!isCouponNumber(coupon.code))
             return problem("a coupon number is 12 to 20 letters and digits, not \"" + std::string(cell(0)) + "\"");
-        if (coupons_.contains(coupon.code))
+        if (coupons.contains(coupon.code))
             return problem("the coupon " + coupon.code + " is given twice");
         coupon.event = cell(1);
         coupon.name = cell(2);
@@ -166,10 +167,11 @@ std::optional<std::string> CouponBook::loadText(std::string_view text, std::stri
         coupon.pockets = *pockets;
         coupon.abpotion = *abpotion;
         coupon.pupotion = *pupotion;
-        coupons_.emplace(coupon.code, std::move(coupon));
+        coupons.emplace(coupon.code, std::move(coupon));
     }
     if (header)
         return std::string(fileName) + ": no header line";
+    coupons_ = std::move(coupons);
     readable_ = true;
     return std::nullopt;
 }
