@@ -4,6 +4,7 @@
 
 #include "Classes/Bridge/Native.h"
 #include "Classes/HeroManage/HeroLayer.h"
+#include "Classes/HeroManage/ReserveView.h"
 #include "Classes/Kit/LoadingScene.h"
 #include "Classes/State/StateHost.h"
 #include "Classes/State/UserData.h"
@@ -97,6 +98,41 @@ const Screen kScreens[] = {
          u.tutorial_mode = 0;
      },
      nullptr},
+    // The main menu's own pop-ups.
+    {"hero-skills", kSceneMainMenu, seatPlayerFurtherOn,
+     [](ke::Node& layer) { dynamic_cast<HeroLayer&>(layer).HeroSkillBox(); }},
+    {"gate-pieces", kSceneMainMenu,
+     [](UserData& u)
+     {
+         seatPlayerFurtherOn(u);
+         for (int i = 0; i < kGatePieces; ++i)
+             u.gatePieces[i] = i * 7 % 5;
+     },
+     [](ke::Node& layer) { dynamic_cast<HeroLayer&>(layer).GateBox(); }},
+    {"mission", kSceneMainMenu,
+     [](UserData& u)
+     {
+         seatPlayerFurtherOn(u);
+         u.gate_ending = 1;
+         u.ep2_open = 400;
+         u.ep2_max = 1000;
+     },
+     [](ke::Node& layer) { dynamic_cast<HeroLayer&>(layer).MissionBox(); }},
+    {"starter-kit", kSceneMainMenu,
+     [](UserData& u)
+     {
+         herotest::SeatPlayer(u);
+         u.starterkit = 1;
+         u.launch_total = 1;
+     },
+     nullptr},
+    {"reserve", kSceneMainMenu, herotest::SeatPlayer,
+     [](ke::Node& layer)
+     {
+         auto view = ke::Node::make<ReserveView>();
+         ASSERT_TRUE(view->initWithLayer(&dynamic_cast<HeroLayer&>(layer)));
+         layer.addChild(std::move(view), 53, kHeroPopupTag);
+     }},
 };
 
 class LanguageHost final : public StateHost
