@@ -20,7 +20,6 @@ namespace
 struct Neighbour
 {
     std::string_view name;
-    int level;
     int hoursAway; // since the last visit
     int unionAt;   // the union of that place in kUnions joined, -1 none
     std::int64_t donated;
@@ -43,18 +42,18 @@ constexpr std::array<Founded, 3> kUnions{{
 
 // The first of each union is its master.
 constexpr std::array<Neighbour, 12> kNeighbours{{
-    {"새벽검사", 12, 1, 0, 60000, "맹주입니다"},
-    {"Brannoc", 9, 3, 1, 40000, "Ask me about the union dungeon"},
-    {"은빛방패", 7, 30, 2, 20000, "방패는 내가 든다"},
-    {"달빛궁수", 8, 2, 0, 25000, "활 쏘는 중"},
-    {"Aria", 6, 5, 0, 12000, "Hello!"},
-    {"Kestrel", 5, 50, 0, 8000, ""},
-    {"푸른늑대", 7, 4, 1, 15000, "늑대처럼"},
-    {"Morwen", 4, 12, 1, 5000, "Healer for hire"},
-    {"Tamsin", 5, 80, 2, 7000, ""},
-    {"강철곰", 6, 8, 2, 9000, "곰곰"},
-    {"불꽃마법사", 3, 6, -1, 0, ""},
-    {"Orrin", 2, 20, -1, 0, ""},
+    {"새벽검사", 1, 0, 60000, "맹주입니다"},
+    {"Halvard", 3, 1, 40000, "Ask me about the union dungeon"},
+    {"은빛방패", 30, 2, 20000, "방패는 내가 든다"},
+    {"달빛궁수", 2, 0, 25000, "활 쏘는 중"},
+    {"Aria", 5, 0, 12000, "Hello!"},
+    {"Kestrel", 50, 0, 8000, ""},
+    {"푸른늑대", 4, 1, 15000, "늑대처럼"},
+    {"Morwen", 12, 1, 5000, "Healer for hire"},
+    {"Tamsin", 80, 2, 7000, ""},
+    {"강철곰", 8, 2, 9000, "곰곰"},
+    {"불꽃마법사", 6, -1, 0, ""},
+    {"Orrin", 20, -1, 0, ""},
 }};
 
 std::string unguessableKey(std::random_device& device)
@@ -83,11 +82,10 @@ void settleNeighbours(SQLite::Database& db, const BaseData& base, std::int64_t n
     {
         const int idx = players.createPlayer(startingState(base, random, now), unguessableKey(device), "EMPTY");
         players.rename(idx, n.name, nameKey(n.name), now);
-        SQLite::Statement update(db, "UPDATE players SET level = ?, last_login_at = ?, introduce = ? WHERE idx = ?");
-        update.bind(1, n.level);
-        update.bind(2, now - n.hoursAway * std::int64_t{3600});
-        update.bind(3, std::string(n.introduce));
-        update.bind(4, idx);
+        SQLite::Statement update(db, "UPDATE players SET last_login_at = ?, introduce = ? WHERE idx = ?");
+        update.bind(1, now - n.hoursAway * std::int64_t{3600});
+        update.bind(2, std::string(n.introduce));
+        update.bind(3, idx);
         update.exec();
         if (n.unionAt < 0)
             continue;
