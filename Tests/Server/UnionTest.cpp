@@ -1,5 +1,5 @@
 #include "Server/Rules/Unions.h"
-#include "Tests/Server/ServerFixture.h"
+#include "Tests/Server/DungeonFixture.h"
 
 #include <SQLiteCpp/Database.h>
 
@@ -388,4 +388,30 @@ TEST_F(ServerUnionTest, TheMasterLevelsOpensAndClosesAndAMemberLeaves)
     ASSERT_EQ(left.result(), 100) << left.body;
     EXPECT_EQ(left.user()["guild"].GetInt(), 0);
     EXPECT_EQ(own(ownUnion(master).json)["nowMember"].GetInt(), 1);
+}
+
+using ServerUnionDungeonTest = DungeonFixture;
+
+// A union's gold and experience buffs raise what a kill pays its members, and stop when they end.
+TEST_F(ServerUnionDungeonTest, GoldAndExperienceBuffsRaiseAKillsPay)
+{
+    const int idx = newPlayer("guest-a");
+    const Answer made = post("/guild_make.php", "useridx=" + std::to_string(idx) + "&guestidx=guest-a&name=Gilded");
+    ASSERT_EQ(made.result(), 100) << made.body;
+    const std::string u = std::to_string(made.user()["guild"].GetInt());
+    execute("INSERT INTO union_buffs VALUES (" + u + ", 6, 20, 1767225600 + 3600), (" + u +
+            ", 5, 50, 1767225600 + 3600)");
+
+    ASSERT_EQ(walkToMonster(idx, 1).json["dresult"].GetInt(), 10);
+    const std::int64_t before = coin(list(idx));
+    ASSERT_EQ(post("/battle_v2.php", reportBody(idx, "guest-a", 1, {1, 5})).result(), 100);
+    const Answer after = list(idx);
+    EXPECT_EQ(coin(after), before + 1 + 72); // the hit's gold, and the rat's 60 with a fifth more
+    EXPECT_EQ(after.user()["exp"].GetInt(), 15);
+
+    clock_.advance(3600);
+    ASSERT_EQ(walkToMonster(idx, 1).json["dresult"].GetInt(), 10);
+    const std::int64_t later = coin(list(idx));
+    ASSERT_EQ(post("/battle_v2.php", reportBody(idx, "guest-a", 1, {1, 5})).result(), 100);
+    EXPECT_EQ(coin(list(idx)), later + 1 + 60);
 }
