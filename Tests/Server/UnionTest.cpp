@@ -375,6 +375,19 @@ TEST_F(ServerUnionTest, TheMasterLevelsOpensAndClosesAndAMemberLeaves)
     EXPECT_EQ(risen["maxMember"].GetInt(), kvs::unionCapacity(1));
     EXPECT_EQ(risen["stCoin"].GetInt64(), 60000 - *kvs::levelUpPrice(0));
 
+    // The union board ranks unions by points and names the player's own.
+    execute("UPDATE unions SET point = 1000000 WHERE idx = " + std::to_string(u));
+    const Answer board = post("/ranking.php", master.me() + "&language=en&usertype=1&verm=3&vern=0&verb=1");
+    ASSERT_EQ(board.result(), 100) << board.body;
+    const auto& ranking = board.json["ranking"];
+    EXPECT_EQ(ranking["myrank_total"].GetInt(), 1);
+    EXPECT_EQ(ranking["myscore_guild"].GetInt(), 1000000);
+    EXPECT_EQ(std::string(ranking["myguild_name"].GetString()), "Rising Tide");
+    EXPECT_EQ(ranking["myguild_level"].GetInt(), 2);
+    EXPECT_EQ(std::string(ranking["guild"][0]["name"].GetString()), "Rising Tide");
+    EXPECT_EQ(ranking["guild"][0]["grade"].GetInt(), 2);
+    EXPECT_EQ(ranking["guild"].Size(), 4u);
+
     ASSERT_EQ(manage(master, "&type=981").result(), 100);
     EXPECT_EQ(own(ownUnion(master).json)["opened"].GetInt(), 0);
     ASSERT_EQ(manage(master, "&type=980").result(), 100);
