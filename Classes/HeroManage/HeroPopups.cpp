@@ -1,10 +1,13 @@
 // The pop-ups that the main menu opens: the coin shop, coupons, options and leader boards in the pop-up slot, the
 // others under their own tags. A pop-up that cannot be made opens nothing and locks nothing.
 
+#include "Classes/HeroManage/CouponView.h"
 #include "Classes/HeroManage/GatePieceView.h"
 #include "Classes/HeroManage/HeroLayer.h"
 #include "Classes/HeroManage/HeroSkillView.h"
 #include "Classes/HeroManage/MissionView.h"
+#include "Classes/HeroManage/PostView.h"
+#include "Classes/HeroManage/RankingView.h"
 #include "Classes/HeroManage/StarterkitView.h"
 
 namespace
@@ -44,8 +47,15 @@ void HeroLayer::OnShopOkButton(ke::Node* dialog)
 
 void HeroLayer::CouponCallback(ke::Node*)
 {
-    // CouponView: close CloseCallback.
-    OpenInPopupSlot(kPopupCoupon, kSlotZ, kSlotScale, notYetBuilt);
+    OpenInPopupSlot(kPopupCoupon, kSlotZ, kSlotScale,
+                    [this]() -> std::shared_ptr<BaseLayer>
+                    {
+                        auto coupon = ke::Node::make<CouponView>();
+                        if (!coupon->init())
+                            return nullptr;
+                        coupon->SetCloseCallback(this, &HeroLayer::CloseCallback);
+                        return coupon;
+                    });
 }
 
 void HeroLayer::SettingCallback(ke::Node*)
@@ -54,10 +64,18 @@ void HeroLayer::SettingCallback(ke::Node*)
     OpenInPopupSlot(kPopupSetting, kSlotZ, kSlotScale, notYetBuilt);
 }
 
-void HeroLayer::RankingCallback(int)
+void HeroLayer::RankingCallback(int startTab)
 {
-    // RankingView::initWithLayer(this), then the start tab: close CloseCallback.
-    OpenInPopupSlot(kPopupRanking, kSlotZ, kSlotScale, notYetBuilt);
+    OpenInPopupSlot(kPopupRanking, kSlotZ, kSlotScale,
+                    [this, startTab]() -> std::shared_ptr<BaseLayer>
+                    {
+                        auto ranking = ke::Node::make<RankingView>();
+                        if (!ranking->initWithLayer(this))
+                            return nullptr;
+                        ranking->SetCloseCallback(this, &HeroLayer::CloseCallback);
+                        ranking->setCurrentTab(startTab);
+                        return ranking;
+                    });
 }
 
 void HeroLayer::RouletteBox()
@@ -68,8 +86,12 @@ void HeroLayer::RouletteBox()
 
 void HeroLayer::PostBox()
 {
-    // PostView::initWithLayer(this): changed OnUserDataChangedCallback, close CloseCallbackWithAds.
-    openPopup(notYetBuilt(), kHeroPopupTag, kPopupZ);
+    auto post = ke::Node::make<PostView>();
+    if (!post->initWithLayer(this))
+        return;
+    post->SetChangedCallback(this, &HeroLayer::OnUserDataChangedCallback);
+    post->SetCloseCallback(this, &HeroLayer::CloseCallbackWithAds);
+    openPopup(std::move(post), kHeroPopupTag, kPopupZ);
 }
 
 void HeroLayer::GateBox()
