@@ -2,6 +2,7 @@
 // others under their own tags. A pop-up that cannot be made opens nothing and locks nothing.
 
 #include "Classes/HeroManage/HeroLayer.h"
+#include "Classes/Shop/ShopView.h"
 
 namespace
 {
@@ -28,8 +29,23 @@ void HeroLayer::openPopup(std::shared_ptr<ke::Node> popup, int tag, int z)
 
 void HeroLayer::CoinShopCallback(ke::Node*)
 {
-    // ShopView: close CloseCallback, changed OnUserDataChangedCallback.
-    OpenInPopupSlot(kPopupShop, kSlotZ, kSlotScale, notYetBuilt);
+    OpenInPopupSlot(kPopupShop, kSlotZ, kSlotScale,
+                    [this]() -> std::shared_ptr<BaseLayer>
+                    {
+                        auto shop = ke::Node::make<ShopView>();
+                        if (!shop->init())
+                            return nullptr;
+                        shop->SetCloseCallback(this, &HeroLayer::CloseCallback);
+                        shop->SetChangedCallback(this, &HeroLayer::OnUserDataChangedCallback);
+                        return shop;
+                    });
+}
+
+void HeroLayer::BuyInCoinShop(int coins, int price)
+{
+    CoinShopCallback(nullptr);
+    if (auto* shop = dynamic_cast<ShopView*>(popupInSlot(kPopupShop)))
+        shop->StartDirectPurchase(coins, price);
 }
 
 void HeroLayer::OnShopOkButton(ke::Node* dialog)
