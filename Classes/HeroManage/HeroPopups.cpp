@@ -2,6 +2,7 @@
 // others under their own tags. A pop-up that cannot be made opens nothing and locks nothing.
 
 #include "Classes/HeroManage/HeroLayer.h"
+#include "Classes/HeroManage/RouletteView.h"
 #include "Classes/Shop/ShopView.h"
 
 namespace
@@ -74,8 +75,14 @@ void HeroLayer::RankingCallback(int)
 
 void HeroLayer::RouletteBox()
 {
-    // RouletteView::create: close CloseCallback, changed OnUserDataChangedCallback, shop CoinShopCallback.
-    openPopup(notYetBuilt(), kRouletteTag, kPopupZ);
+    auto roulette = RouletteView::create();
+    if (roulette)
+    {
+        roulette->SetCloseCallback(this, &HeroLayer::CloseCallback);
+        roulette->SetChangedCallback(this, &HeroLayer::OnUserDataChangedCallback);
+        roulette->SetShopCallback(this, &HeroLayer::CoinShopCallback);
+    }
+    openPopup(std::move(roulette), kRouletteTag, kPopupZ);
 }
 
 void HeroLayer::PostBox()
