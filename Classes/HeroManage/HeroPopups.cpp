@@ -3,6 +3,7 @@
 
 #include "Classes/HeroManage/HeroLayer.h"
 #include "Classes/HeroManage/RouletteView.h"
+#include "Classes/HeroManage/SettingView.h"
 #include "Classes/Shop/ShopView.h"
 
 namespace
@@ -63,8 +64,15 @@ void HeroLayer::CouponCallback(ke::Node*)
 
 void HeroLayer::SettingCallback(ke::Node*)
 {
-    // SettingView::initWithLayer(this): close CloseCallback.
-    OpenInPopupSlot(kPopupSetting, kSlotZ, kSlotScale, notYetBuilt);
+    OpenInPopupSlot(kPopupSetting, kSlotZ, kSlotScale,
+                    [this]() -> std::shared_ptr<BaseLayer>
+                    {
+                        auto options = ke::Node::make<SettingView>();
+                        if (!options->initWithLayer(this))
+                            return nullptr;
+                        options->SetCloseCallback(this, &HeroLayer::CloseCallback);
+                        return options;
+                    });
 }
 
 void HeroLayer::RankingCallback(int)
