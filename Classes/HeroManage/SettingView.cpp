@@ -38,6 +38,8 @@ constexpr float kSwitchX = 180;
 constexpr int kSwitchZ = 1;
 constexpr int kCloseZ = 10;
 constexpr float kFooterY = -221;
+constexpr float kFooterHalfWidth = 190;
+constexpr float kFooterGap = 12;
 constexpr int kVibrationMilliseconds = 300;
 
 constexpr Text kNameRefused{"이름을 변경할 수 없습니다..", "You can't change name."};
@@ -110,7 +112,8 @@ void SettingView::onEnter()
 
     auto version = ke::Label::create(fmt::sprintf("Ver %s", kClientVersionText), kDialogFont, 18);
     version->setAnchorPoint({1, 0.5f});
-    version->setPosition(centre_.x + 190, centre_.y + kFooterY);
+    version->setPosition(centre_.x + kFooterHalfWidth, centre_.y + kFooterY);
+    const float versionWidth = version->contentSize().width;
     addChild(version);
 
     const UserData& user = UserData::getInstance();
@@ -118,7 +121,11 @@ void SettingView::onEnter()
         user.userId != "EMPTY" ? fmt::sprintf("UserID: %s", user.userId) : fmt::sprintf("GuestID: %s", user.guestKey);
     auto idLabel = ke::Label::create(id, kDialogFont, 18);
     idLabel->setAnchorPoint({0, 0.5f});
-    idLabel->setPosition(centre_.x - 190, centre_.y + kFooterY);
+    idLabel->setPosition(centre_.x - kFooterHalfWidth, centre_.y + kFooterY);
+    // A guest key is long: the id is made smaller rather than run into the version.
+    const float room = 2 * kFooterHalfWidth - versionWidth - kFooterGap;
+    if (const float width = idLabel->contentSize().width; width > room)
+        idLabel->setScale(room / width);
     addChild(idLabel);
 }
 
