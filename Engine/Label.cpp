@@ -24,12 +24,13 @@ bool isInvisible(char32_t c)
            c == 0x2060;
 }
 
+// Scripts written without spaces between words, which may break between any two characters. Korean puts spaces
+// between its words, so Hangul breaks at spaces as English does.
 bool isCjk(char32_t c)
 {
-    return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0x2FDF) || (c >= 0x3001 && c <= 0x312F) ||
-           (c >= 0x3130 && c <= 0x318F) || (c >= 0x31C0 && c <= 0x9FFF) || (c >= 0xA960 && c <= 0xA97F) ||
-           (c >= 0xAC00 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
-           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
+    return (c >= 0x2E80 && c <= 0x2FDF) || (c >= 0x3001 && c <= 0x312F) || (c >= 0x31C0 && c <= 0x9FFF) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF) ||
+           (c >= 0x20000 && c <= 0x3FFFF);
 }
 
 // Closing punctuation stays with what it closes, opening punctuation with what it opens.
@@ -107,6 +108,8 @@ void layoutText(std::span<const char32_t> text, const TextMeasure& measure, Size
         // The end of the last character that is not a space, and the width up to it.
         uint32_t inkEnd = lineStart;
         float inkWidth = 0;
+        // The width up to the character before the last one, to carry that one down with closing punctuation.
+        float inkWidthBefore = 0;
         // The last place where the line may wrap: where the next line would start, and this one end.
         uint32_t wrapNext = lineStart, wrapEnd = lineStart;
         float wrapWidth = 0;
@@ -142,10 +145,13 @@ void layoutText(std::span<const char32_t> text, const TextMeasure& measure, Size
                 broken = more = true;
                 if (wrapEnd > lineStart)
                     end = wrapEnd, width = wrapWidth, next = wrapNext;
+                else if (noBreakBefore(c) && inkEnd - 1 > lineStart && !isSpace(text[inkEnd - 1]))
+                    end = inkEnd - 1, width = inkWidthBefore, next = inkEnd - 1;
                 else // one word is wider than the line: it is broken before this character
                     end = inkEnd, width = inkWidth, next = i;
                 break;
             }
+            inkWidthBefore = inkWidth;
             pen += advance;
             inkEnd = i + 1, inkWidth = pen;
             previous = c;

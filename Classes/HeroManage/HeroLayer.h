@@ -46,6 +46,8 @@ enum class MenuTag : int
     Community2 = 35,
 };
 
+enum class Reinforce;
+
 // Codes of the main menu's error dialog.
 enum class ErrorDialogCode : int
 {
@@ -149,6 +151,20 @@ public:
     // Upgrade and enchant.
     void UpgradeButton();
     void EnchantButton();
+    void RequestUpgrade(int itemIndex);
+    void RequestEnchant(int itemIndex);
+    void OnUpgradeCompleted(const ke::HttpResponse& response);
+    void OnEnchantCompleted(const ke::HttpResponse& response);
+    void playEffect_enforce();
+    void playEffect_enchant();
+    void endEffect_enf(ke::Node* animation);
+    void endEffect_enc(ke::Node* animation);
+    void playEffect_success1();
+    void playEffect_success2();
+    void playEffect_failure1();
+    void playEffect_failure2();
+    void endEffect_toff(ke::Node* node);
+    void endEffect_ads(ke::Node* node);
 
     // What the scene shows, for the driver's and the tests' eyes.
     int selectedHeroPlace() const { return selectedHero; }
@@ -189,6 +205,10 @@ private:
     void cutHpBar();
     int maxHp() const;
     void clickWithVibration();
+    void startReinforce(Reinforce kind);
+    void sendReinforce(Reinforce kind, int itemIndex);
+    void onReinforceReply(Reinforce kind, const ke::HttpResponse& response);
+    void playForging(Reinforce kind);
 
     // Flags and switches.
     bool abpOn = false;

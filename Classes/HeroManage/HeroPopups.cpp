@@ -1,9 +1,13 @@
 // The pop-ups that the main menu opens: the coin shop, coupons, options and leader boards in the pop-up slot, the
 // others under their own tags. A pop-up that cannot be made opens nothing and locks nothing.
 
+#include "Classes/HeroManage/GatePieceView.h"
 #include "Classes/HeroManage/HeroLayer.h"
+#include "Classes/HeroManage/HeroSkillView.h"
+#include "Classes/HeroManage/MissionView.h"
 #include "Classes/HeroManage/RouletteView.h"
 #include "Classes/HeroManage/SettingView.h"
+#include "Classes/HeroManage/StarterkitView.h"
 #include "Classes/Shop/ShopView.h"
 
 namespace
@@ -101,28 +105,39 @@ void HeroLayer::PostBox()
 
 void HeroLayer::GateBox()
 {
-    // GatePieceView::initWithLayer(this): close CloseCallback.
-    openPopup(notYetBuilt(), kHeroPopupTag, kPopupZ);
+    auto view = ke::Node::make<GatePieceView>();
+    if (!view->initWithLayer(this))
+        return;
+    view->SetCloseCallback(this, &HeroLayer::CloseCallback);
+    openPopup(std::move(view), kHeroPopupTag, kPopupZ);
 }
 
 void HeroLayer::MissionBox()
 {
-    // MissionView::initWithLayer(this): close CloseCallback.
-    openPopup(notYetBuilt(), kHeroPopupTag, kPopupZ);
+    auto view = ke::Node::make<MissionView>();
+    if (!view->initWithLayer(this))
+        return;
+    view->SetCloseCallback(this, &HeroLayer::CloseCallback);
+    openPopup(std::move(view), kHeroPopupTag, kPopupZ);
 }
 
 void HeroLayer::HeroSkillBox()
 {
-    // HeroSkillView::initWithLayer(selectedHero, 0, this): close CloseCallbackStarterkit, changed
-    // OnUserDataChangedCallback.
-    openPopup(notYetBuilt(), kHeroPopupTag, kSkillPopupZ);
+    auto view = ke::Node::make<HeroSkillView>();
+    if (!view->initWithLayer(selectedHero, 0, this))
+        return;
+    view->SetCloseCallback(this, &HeroLayer::CloseCallbackStarterkit);
+    view->SetChangedCallback(this, &HeroLayer::OnUserDataChangedCallback);
+    openPopup(std::move(view), kHeroPopupTag, kSkillPopupZ);
 }
 
 bool HeroLayer::StarterkitBox()
 {
-    // StarterkitView::initWithLayer(this): close CloseCallbackStarterkit, buy buyStarterKit.
-    std::shared_ptr<ke::Node> kit = notYetBuilt();
-    const bool made = kit != nullptr;
+    auto kit = ke::Node::make<StarterkitView>();
+    if (!kit->initWithLayer(this))
+        return false;
+    kit->SetCloseCallback(this, &HeroLayer::CloseCallbackStarterkit);
+    kit->SetBuyCallback(this, &HeroLayer::buyStarterKit);
     openPopup(std::move(kit), kHeroPopupTag, kPopupZ);
-    return made;
+    return true;
 }

@@ -1,7 +1,350 @@
-// Upgrading and enchanting the selected item: the server decides, the main menu plays the outcome back.
+// Upgrading and enchanting the selected item: the server decides, the main menu plays the outcome back. From the
+// tap to the end of the presentation the scene is busy.
 
+#include "Classes/Bridge/Native.h"
+#include "Classes/Bridge/SoundManager.h"
 #include "Classes/HeroManage/HeroLayer.h"
+#include "Classes/HeroManage/HeroRules.h"
+#include "Classes/HeroManage/ReinforceRules.h"
+#include "Classes/Kit/QuestDialog.h"
+#include "Classes/State/Reply.h"
+#include "Classes/State/ServerCall.h"
+#include "Classes/State/UserData.h"
+#include "Classes/Support/Random.h"
+#include "Engine/Action.h"
+#include "Engine/Log.h"
+#include "Engine/Stage.h"
 
-void HeroLayer::UpgradeButton() {}
+#include <fmt/format.h>
 
-void HeroLayer::EnchantButton() {}
+#include <source_location>
+
+using kelvadore::Native;
+using kelvadore::SoundManager;
+
+namespace
+{
+constexpr int kEffectZ = 11;
+constexpr float kFrameSeconds = 0.1f;
+constexpr int kForgingFrames = 14;
+constexpr float kLetteringSeconds = 1.0f;
+constexpr float kRaysSeconds = 1.0f;
+constexpr float kRaysAngle = -30;
+constexpr ke::Vec2 kRaysAt{323, 456};
+constexpr int kStarburstOrder[] = {2, 1, 2, 1, 2, 1, 2, 1};
+
+// A picture file as one frame covering the whole of it; none, with an assertion line, when it cannot be read.
+ke::FramePtr wholePicture(const std::string& file, std::source_location where = std::source_location::current())
+{
+    ke::TexturePtr texture = ke::stage().textures().get(file);
+    if (!texture)
+    {
+        ke::assertionFailed(where);
+        return nullptr;
+    }
+    return std::make_shared<ke::SpriteFrame>(
+        texture, ke::Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())), file);
+}
+
+// An animation of whole pictures; a missing one keeps its time, so the presentation keeps its pace.
+std::unique_ptr<ke::Action> pictureAnimation(const std::vector<std::string>& files)
+{
+    std::vector<ke::FramePtr> frames;
+    for (const std::string& file : files)
+        if (ke::FramePtr frame = wholePicture(file))
+            frames.push_back(std::move(frame));
+    if (frames.size() != files.size())
+        return ke::wait(kFrameSeconds * static_cast<float>(files.size()));
+    return ke::animate(std::move(frames), kFrameSeconds);
+}
+
+void playOutcomeSound(const Presentation& p)
+{
+    SoundManager& sound = SoundManager::sharedManager();
+    if (!p.sound)
+        return;
+    if (p.vibrationPattern)
+        sound.PlayEffectVibPattern(p.sound, false, true, p.vibrationPattern);
+    else if (p.vibrationMs > 0)
+        sound.PlayEffectVib(p.sound, false, true, p.vibrationMs);
+    else
+        sound.PlayEffect(p.sound, false);
+}
+
+void sendEvent(const AnalyticsEvent& event)
+{
+    Native::sendGoogleAnalytics(event.screen, event.section, event.event, event.description);
+}
+} // namespace
+
+// ---- The tap ----------------------------------------------------------------------------------------------------
+
+void HeroLayer::UpgradeButton()
+{
+    startReinforce(Reinforce::Upgrade);
+}
+
+void HeroLayer::EnchantButton()
+{
+    startReinforce(Reinforce::Enchant);
+}
+
+void HeroLayer::startReinforce(Reinforce kind)
+{
+    SetBusy(true);
+    if (selectedSlot < 0)
+    {
+        clickWithVibration();
+        QuestDialogBox(ChooseEquipmentText(kind).get(), kFaceNotice);
+        if (!childByTag(QuestDialogTag))
+            SetBusy(false);
+        return;
+    }
+    const _HeroData* hero = FindPartyHero(UserData::getInstance(), selectedHero);
+    const int index = hero ? WornItemIndex(*hero, selectedSlot) : -1;
+    if (index <= 0)
+        return SetBusy(false);
+    if (kind == Reinforce::Upgrade)
+        RequestUpgrade(index);
+    else
+        RequestEnchant(index);
+}
+
+// ---- The request ------------------------------------------------------------------------------------------------
+
+void HeroLayer::RequestUpgrade(int itemIndex)
+{
+    sendReinforce(Reinforce::Upgrade, itemIndex);
+}
+
+void HeroLayer::RequestEnchant(int itemIndex)
+{
+    sendReinforce(Reinforce::Enchant, itemIndex);
+    enchantOutcome = -1;
+    enchantedItem = -1;
+}
+
+void HeroLayer::sendReinforce(Reinforce kind, int itemIndex)
+{
+    EnableLoadingOnTop();
+    ServerCall(ReinforcePage(kind), ReinforceTag(kind))
+        .player()
+        .guest()
+        .field("type", itemIndex)
+        .field("abp", abpOn)
+        .field("pup", pupOn)
+        .send(this, kind == Reinforce::Upgrade ? &HeroLayer::OnUpgradeCompleted : &HeroLayer::OnEnchantCompleted);
+}
+
+// ---- The reply --------------------------------------------------------------------------------------------------
+
+void HeroLayer::OnUpgradeCompleted(const ke::HttpResponse& response)
+{
+    onReinforceReply(Reinforce::Upgrade, response);
+}
+
+void HeroLayer::OnEnchantCompleted(const ke::HttpResponse& response)
+{
+    onReinforceReply(Reinforce::Enchant, response);
+}
+
+void HeroLayer::onReinforceReply(Reinforce kind, const ke::HttpResponse& response)
+{
+    const bool upgrade = kind == Reinforce::Upgrade;
+    const ErrorDialogCode error = upgrade ? ErrorDialogCode::Upgrade : ErrorDialogCode::Enchant;
+    DisableLoadingOnTop();
+    sendEvent(RequireEvent(kind));
+
+    const Reply reply = Reply::decoded(response);
+    if (!reply.succeeded())
+        return showErrorDialog(error);
+    UserData& user = UserData::getInstance();
+    user.ReadUserDocument(reply.root(), false);
+    const JsonView result = reply.object(ReinforceMember(kind));
+    if (!result.isObject())
+        return showErrorDialog(error);
+
+    const int outcome = ReadOutcome(result);
+    (upgrade ? upgradeOutcome : enchantOutcome) = outcome;
+    if (outcome < 0)
+    {
+        clickWithVibration();
+        updateHeroStat();
+        SetBusy(false);
+        const Refusal refusal = RefusalFor(kind, outcome);
+        if (refusal.box == RefusalBox::GoldToShop)
+            MessageDialogBoxWithCallbackNone(refusal.text->get(), CallWithNode(this, &HeroLayer::OnShopOkButton));
+        else
+            QuestDialogBox(refusal.text->get(), refusal.face);
+        return;
+    }
+
+    const int item = ApplyReinforceResult(user, result, kind, outcome);
+    if (!upgrade && item >= 0)
+        enchantedItem = item;
+    sendEvent(ResultEvent(kind, outcome >= kOutcomeSuccess));
+    Native::saveScoreGooglePlay(kPowerBoard, PowerScore(user));
+    Native::saveAchievementGooglePlay(ReinforceAchievement(kind), 1);
+    if (upgrade)
+        playEffect_enforce();
+    else
+        playEffect_enchant();
+}
+
+// ---- The forging animation --------------------------------------------------------------------------------------
+
+void HeroLayer::playEffect_enforce()
+{
+    playForging(Reinforce::Upgrade);
+}
+
+void HeroLayer::playEffect_enchant()
+{
+    playForging(Reinforce::Enchant);
+}
+
+void HeroLayer::playForging(Reinforce kind)
+{
+    std::vector<std::string> files;
+    for (int i = 1; i <= kForgingFrames; ++i)
+        files.push_back(fmt::format("Images/effect/enf_{}.png", i));
+    auto sprite = ke::Sprite::create(files.front());
+    sprite->setAnchorPoint({0.5f, 0.5f});
+    sprite->setPosition(winSize_.width / 4, winSize_.height / 2 + 25);
+    const bool upgrade = kind == Reinforce::Upgrade;
+    sprite->run(ke::sequence(pictureAnimation(files), ke::callN(
+                                                          [this, upgrade](ke::Node* node)
+                                                          {
+                                                              if (upgrade)
+                                                                  endEffect_enf(node);
+                                                              else
+                                                                  endEffect_enc(node);
+                                                          })));
+    addChild(std::move(sprite), kEffectZ);
+    SoundManager::sharedManager().PlayEffect(kEnforceSound, false);
+}
+
+// ---- Presentation -----------------------------------------------------------------------------------------------
+
+void HeroLayer::endEffect_enf(ke::Node* animation)
+{
+    RemovePopup(animation);
+    updateHeroStat();
+    const Presentation p = UpgradePresentation(upgradeOutcome);
+    switch (p.picture)
+    {
+    case OutcomePicture::Success1:
+        playEffect_success1();
+        break;
+    case OutcomePicture::Success2:
+        playEffect_success2();
+        break;
+    case OutcomePicture::Failure1:
+        playEffect_failure1();
+        break;
+    case OutcomePicture::Failure2:
+        playEffect_failure2();
+        break;
+    case OutcomePicture::None:
+        break;
+    }
+    if (p.dialog)
+        QuestDialogBox(p.dialog->get(), p.face);
+    playOutcomeSound(p);
+    if (p.unlocksAtOnce)
+        SetBusy(false);
+    requestGetRank(1);
+}
+
+void HeroLayer::endEffect_enc(ke::Node* animation)
+{
+    RemovePopup(animation);
+    updateHeroStat();
+    std::string bonuses;
+    if (enchantedItem >= 0)
+        if (const _ItemData* item = FindItem(UserData::getInstance(), enchantedItem))
+            bonuses = BonusLine(*item);
+    const Presentation p = EnchantPresentation(enchantOutcome);
+    if (p.dialog)
+    {
+        QuestDialogBox(EnchantDialogText(enchantOutcome, bonuses), p.face);
+        // Without its speech box nothing would free the scene again.
+        if (!childByTag(QuestDialogTag))
+            SetBusy(false);
+    }
+    playOutcomeSound(p);
+    if (p.unlocksAtOnce)
+        SetBusy(false);
+    requestGetRank(1);
+}
+
+namespace
+{
+// A lettering picture in the player's language over the middle of the screen.
+ke::SpritePtr lettering(OutcomePicture picture, ke::Size win)
+{
+    const OutcomeLettering files = LetteringFor(picture);
+    auto sprite = ke::Sprite::create(UserData::isKorean() ? files.korean : files.english);
+    sprite->setAnchorPoint({0.5f, 0.5f});
+    sprite->setPosition(win.width / 2, win.height * 3 / 5);
+    return sprite;
+}
+} // namespace
+
+void HeroLayer::playEffect_success1()
+{
+    auto rays = ke::Sprite::create("Images/effect/success1.png");
+    rays->setAnchorPoint({0.5f, 0.5f});
+    rays->setPosition(kRaysAt);
+    rays->run(ke::sequence(ke::rotateTo(kRaysSeconds, kRaysAngle),
+                           ke::callN([this](ke::Node* node) { endEffect_toff(node); })));
+    addChild(std::move(rays), kEffectZ);
+
+    auto text = lettering(OutcomePicture::Success1, winSize_);
+    text->run(ke::sequence(ke::wait(kLetteringSeconds), ke::callN([this](ke::Node* node) { endEffect_ads(node); })));
+    addChild(std::move(text), kEffectZ);
+}
+
+void HeroLayer::playEffect_success2()
+{
+    std::vector<std::string> files;
+    for (const int n : kStarburstOrder)
+        files.push_back(fmt::format("Images/effect/success2_{}.png", n));
+    auto burst = ke::Sprite::create("Images/effect/success2_1.png");
+    burst->setAnchorPoint({0.5f, 0.5f});
+    burst->setPosition(winSize_.width / 2, winSize_.height / 2);
+    burst->run(ke::sequence(pictureAnimation(files), ke::callN([this](ke::Node* node) { endEffect_toff(node); })));
+    addChild(std::move(burst), kEffectZ);
+
+    auto text = lettering(OutcomePicture::Success2, winSize_);
+    text->run(ke::sequence(ke::wait(kLetteringSeconds), ke::callN([this](ke::Node* node) { endEffect_ads(node); })));
+    addChild(std::move(text), kEffectZ);
+}
+
+void HeroLayer::playEffect_failure1()
+{
+    auto text = lettering(OutcomePicture::Failure1, winSize_);
+    text->run(ke::sequence(ke::wait(kLetteringSeconds), ke::callN([this](ke::Node* node) { endEffect_toff(node); })));
+    addChild(std::move(text), kEffectZ);
+}
+
+void HeroLayer::playEffect_failure2()
+{
+    auto text = lettering(OutcomePicture::Failure2, winSize_);
+    text->run(ke::sequence(ke::wait(kLetteringSeconds), ke::callN([this](ke::Node* node) { endEffect_toff(node); })));
+    addChild(std::move(text), kEffectZ);
+}
+
+void HeroLayer::endEffect_toff(ke::Node* node)
+{
+    SetBusy(false);
+    RemovePopup(node);
+}
+
+void HeroLayer::endEffect_ads(ke::Node* node)
+{
+    RemovePopup(node);
+    const int r = RandomInt(0, 100);
+    if (UpgradeShowsAdvert(upgradeOutcome, Native::GetClientType(), r))
+        Native::showAdsFullWithId(kReinforceAdvertPlacement);
+}

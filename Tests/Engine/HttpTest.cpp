@@ -69,6 +69,9 @@ public:
         port_ = server_.bind_to_any_port("127.0.0.1");
         // Bound already: connections wait in the backlog until the loop runs.
         thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // A stop that came before the loop runs would be lost, and the join would wait for ever.
+        while (!server_.is_running())
+            std::this_thread::yield();
     }
 
     ~LoopbackServer()

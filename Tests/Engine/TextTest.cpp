@@ -85,10 +85,10 @@ TEST(TextLayout, WrapsEnglishAndKorean)
         {U"abcde fghij", 105, {U"abcde fghij"}},   // fits exactly
         {U"aaaa    bbbb", 50, {U"aaaa", U"bbbb"}}, // the spaces at a wrap are dropped
         {U"가나다라마바사", 60, {U"가나다", U"라마바", U"사"}},
-        {U"골드가 부족합니다", 100, {U"골드가 부", U"족합니다"}},
-        {U"가나다라.", 80, {U"가나다", U"라."}}, // a full stop is not left alone at the start of a line
-        {U"abc가나", 40, {U"abc", U"가나"}},     // Latin breaks from Hangul
-        {U"HP 10회복", 60, {U"HP 10", U"회복"}},
+        {U"골드가 부족합니다", 100, {U"골드가", U"부족합니다"}}, // Korean breaks between words
+        {U"가나다라.", 80, {U"가나다", U"라."}},                 // a full stop is not left alone at the start of a line
+        {U"abc가나", 40, {U"abc", U"가나"}},                     // a word too long breaks by characters
+        {U"HP 10회복", 60, {U"HP", U"10회복"}},
         {U"abcdefghijkl", 50, {U"abcde", U"fghij", U"kl"}}, // a word longer than the line
         {U"ab abcdefghijkl", 50, {U"ab", U"abcde", U"fghij", U"kl"}},
         {U"abc", 5, {U"a", U"b", U"c"}},       // narrower than one character: one a line

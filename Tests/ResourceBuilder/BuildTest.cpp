@@ -127,6 +127,53 @@ TEST_F(BuildTest, ReportsTheRowOfABadPicture)
     EXPECT_THROW(build(options), std::runtime_error);
 }
 
+TEST_F(BuildTest, PiecesCutFromOneCanvasTileItWithoutGaps)
+{
+    // Four quarters of a 20x10 canvas whose left half is red and right half blue, and a piece that
+    // would stick out of it.
+    write(options.source / "Art/templates/halves.svg",
+          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"{{w}}\" height=\"{{h}}\">"
+          "<rect width=\"{{w / 2}}\" height=\"{{h}}\" fill=\"#ff0000\"/>"
+          "<rect x=\"{{w / 2}}\" width=\"{{w / 2}}\" height=\"{{h}}\" fill=\"#0000ff\"/></svg>");
+    write(
+        options.source / "Art/pictures/all.tsv",
+        "part_{1..4}.png\tImages/ui.plist\thalves\t10x5\tcanvas=20x10\tcutx=(i1 % 2 * 10)\tcuty=(floor(i1 / 2) * 5)\n");
+    build(options);
+    pugi::xml_document sheet;
+    ASSERT_TRUE(sheet.load_file((options.out / "Images/ui.plist").c_str()));
+    const Surface texture(cairo_image_surface_create_from_png((options.out / "Images/ui.png").c_str()));
+    int stride = 0;
+    const std::uint32_t* pixels = surfacePixels(texture, stride);
+    std::map<std::string, std::pair<std::uint32_t, std::uint32_t>> corners; // top left, bottom right
+    for (const pugi::xml_node frame : sheet.child("sheet").children("frame"))
+    {
+        EXPECT_EQ(frame.attribute("w").as_int(), 10);
+        EXPECT_EQ(frame.attribute("h").as_int(), 5);
+        const int x = frame.attribute("x").as_int(), y = frame.attribute("y").as_int();
+        corners[frame.attribute("name").value()] = {pixels[y * (stride / 4) + x],
+                                                    pixels[(y + 4) * (stride / 4) + x + 9]};
+    }
+    const std::uint32_t red = 0xffff0000u, blue = 0xff0000ffu;
+    EXPECT_EQ(corners.at("part_1.png"), std::make_pair(red, red));
+    EXPECT_EQ(corners.at("part_2.png"), std::make_pair(blue, blue));
+    EXPECT_EQ(corners.at("part_3.png"), std::make_pair(red, red));
+    EXPECT_EQ(corners.at("part_4.png"), std::make_pair(blue, blue));
+
+    write(options.source / "Art/pictures/all.tsv", "part.png\tImages/ui.plist\thalves\t10x5\tcanvas=20x10\tcutx=11\n");
+    try
+    {
+        build(options);
+        FAIL() << "no error";
+    }
+    catch (const std::runtime_error& e)
+    {
+        EXPECT_NE(
+            std::string(e.what()).find("all.tsv:1: part.png: the part 10x5 at 11,0 lies outside the canvas 20x10"),
+            std::string::npos)
+            << e.what();
+    }
+}
+
 // The digit atlas of the game's templates: every sign inked inside its own cell.
 TEST(DigitAtlas, EachSignStaysInItsCell)
 {

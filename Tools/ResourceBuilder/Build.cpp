@@ -14,7 +14,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <future>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -239,20 +241,98 @@ void fillScope(const Picture& p, const Palettes& palettes, Scope& scope, Service
     }
 }
 
-Surface renderPicture(const Picture& p, const TemplateLibrary& templates, const Palettes& palettes, Services& services)
+// Whole pictures that several cuts share (the pieces of one larger picture) are drawn once.
+class CanvasCache
+{
+public:
+    using Shared = std::shared_ptr<const Surface>;
+    Shared get(const std::string& svg, int width, int height, const std::string& what)
+    {
+        std::promise<Shared> promise;
+        std::shared_future<Shared> future;
+        {
+            std::lock_guard lock(mutex_);
+            auto [it, inserted] = canvases_.try_emplace(fmt::format("{}x{}\n{}", width, height, svg));
+            if (inserted)
+                it->second = promise.get_future().share();
+            else
+                return it->second.get();
+            future = it->second;
+        }
+        try
+        {
+            promise.set_value(std::make_shared<const Surface>(renderSvg(svg, width, height, what)));
+        }
+        catch (...)
+        {
+            promise.set_exception(std::current_exception());
+        }
+        return future.get();
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<std::string, std::shared_future<Shared>> canvases_;
+};
+
+// A row with canvas=WxH draws its template at that size and keeps the part of the row's own size whose
+// top-left corner is at (cutx, cuty).
+struct Cut
+{
+    bool active = false;
+    int canvasWidth = 0, canvasHeight = 0;
+    int x = 0, y = 0;
+};
+
+Cut cutOf(const Picture& p, Scope& scope)
+{
+    Cut cut;
+    for (const auto& [key, value] : p.params)
+        if (key == "canvas")
+        {
+            parseSize(value, cut.canvasWidth, cut.canvasHeight);
+            cut.active = true;
+        }
+    if (!cut.active)
+        return cut;
+    auto number = [&](const char* key)
+    {
+        const Value* v = scope.find(key);
+        return v ? static_cast<int>(std::lround(toNumber(*v))) : 0;
+    };
+    cut.x = number("cutx");
+    cut.y = number("cuty");
+    if (cut.x < 0 || cut.y < 0 || cut.x + p.width > cut.canvasWidth || cut.y + p.height > cut.canvasHeight)
+        throw std::runtime_error(fmt::format("the part {}x{} at {},{} lies outside the canvas {}x{}", p.width, p.height,
+                                             cut.x, cut.y, cut.canvasWidth, cut.canvasHeight));
+    scope.set("w", static_cast<double>(cut.canvasWidth));
+    scope.set("h", static_cast<double>(cut.canvasHeight));
+    return cut;
+}
+
+Surface renderPicture(const Picture& p, const TemplateLibrary& templates, const Palettes& palettes, Services& services,
+                      CanvasCache& canvases)
 {
     Scope scope;
     fillScope(p, palettes, scope, services);
     std::string svg;
+    Cut cut;
     try
     {
+        cut = cutOf(p, scope);
         svg = templates.expand(p.templ, scope, services);
     }
     catch (const std::runtime_error& e)
     {
         throw std::runtime_error(fmt::format("{}: {}: {}", p.row->where(), p.name, e.what()));
     }
-    return renderSvg(svg, p.width, p.height, fmt::format("{}: {}", p.row->where(), p.name));
+    const std::string what = fmt::format("{}: {}", p.row->where(), p.name);
+    if (!cut.active)
+        return renderSvg(svg, p.width, p.height, what);
+    const CanvasCache::Shared whole = canvases.get(svg, cut.canvasWidth, cut.canvasHeight, what);
+    Surface part = makeSurface(p.width, p.height);
+    blit(*whole, part, -cut.x, -cut.y);
+    return part;
 }
 
 void writePicture(const Surface& surface, const fs::path& file)
@@ -506,6 +586,7 @@ BuildResult build(const BuildOptions& o)
     }
 
     auto services = std::make_shared<BuildServices>(o.icons);
+    CanvasCache canvases;
     for (const Picture& p : pictures)
     {
         if (!p.sheet.empty())
@@ -524,7 +605,7 @@ BuildResult build(const BuildOptions& o)
         first.push_back({p.name, static_cast<double>(p.width) * p.height,
                          [&, file, services]
                          {
-                             writePicture(renderPicture(p, templates, palettes, *services), file);
+                             writePicture(renderPicture(p, templates, palettes, *services, canvases), file);
                              progress->done(p.name);
                          }});
     }
@@ -545,7 +626,7 @@ BuildResult build(const BuildOptions& o)
             const Picture* p = sheet.frames[k];
             first.push_back({sheet.plist + ":" + p->name, static_cast<double>(p->width) * p->height,
                              [&, k, p, services]
-                             { sheet.rendered[k] = renderPicture(*p, templates, palettes, *services); }});
+                             { sheet.rendered[k] = renderPicture(*p, templates, palettes, *services, canvases); }});
         }
         second.push_back({sheet.plist, 0,
                           [&, plistFile, textureFile]
