@@ -8,7 +8,10 @@
 #include "Classes/HeroManage/MissionView.h"
 #include "Classes/HeroManage/PostView.h"
 #include "Classes/HeroManage/RankingView.h"
+#include "Classes/HeroManage/RouletteView.h"
+#include "Classes/HeroManage/SettingView.h"
 #include "Classes/HeroManage/StarterkitView.h"
+#include "Classes/Shop/ShopView.h"
 
 namespace
 {
@@ -35,8 +38,23 @@ void HeroLayer::openPopup(std::shared_ptr<ke::Node> popup, int tag, int z)
 
 void HeroLayer::CoinShopCallback(ke::Node*)
 {
-    // ShopView: close CloseCallback, changed OnUserDataChangedCallback.
-    OpenInPopupSlot(kPopupShop, kSlotZ, kSlotScale, notYetBuilt);
+    OpenInPopupSlot(kPopupShop, kSlotZ, kSlotScale,
+                    [this]() -> std::shared_ptr<BaseLayer>
+                    {
+                        auto shop = ke::Node::make<ShopView>();
+                        if (!shop->init())
+                            return nullptr;
+                        shop->SetCloseCallback(this, &HeroLayer::CloseCallback);
+                        shop->SetChangedCallback(this, &HeroLayer::OnUserDataChangedCallback);
+                        return shop;
+                    });
+}
+
+void HeroLayer::BuyInCoinShop(int coins, int price)
+{
+    CoinShopCallback(nullptr);
+    if (auto* shop = dynamic_cast<ShopView*>(popupInSlot(kPopupShop)))
+        shop->StartDirectPurchase(coins, price);
 }
 
 void HeroLayer::OnShopOkButton(ke::Node* dialog)
@@ -60,8 +78,15 @@ void HeroLayer::CouponCallback(ke::Node*)
 
 void HeroLayer::SettingCallback(ke::Node*)
 {
-    // SettingView::initWithLayer(this): close CloseCallback.
-    OpenInPopupSlot(kPopupSetting, kSlotZ, kSlotScale, notYetBuilt);
+    OpenInPopupSlot(kPopupSetting, kSlotZ, kSlotScale,
+                    [this]() -> std::shared_ptr<BaseLayer>
+                    {
+                        auto options = ke::Node::make<SettingView>();
+                        if (!options->initWithLayer(this))
+                            return nullptr;
+                        options->SetCloseCallback(this, &HeroLayer::CloseCallback);
+                        return options;
+                    });
 }
 
 void HeroLayer::RankingCallback(int startTab)
@@ -80,8 +105,14 @@ void HeroLayer::RankingCallback(int startTab)
 
 void HeroLayer::RouletteBox()
 {
-    // RouletteView::create: close CloseCallback, changed OnUserDataChangedCallback, shop CoinShopCallback.
-    openPopup(notYetBuilt(), kRouletteTag, kPopupZ);
+    auto roulette = RouletteView::create();
+    if (roulette)
+    {
+        roulette->SetCloseCallback(this, &HeroLayer::CloseCallback);
+        roulette->SetChangedCallback(this, &HeroLayer::OnUserDataChangedCallback);
+        roulette->SetShopCallback(this, &HeroLayer::CoinShopCallback);
+    }
+    openPopup(std::move(roulette), kRouletteTag, kPopupZ);
 }
 
 void HeroLayer::PostBox()

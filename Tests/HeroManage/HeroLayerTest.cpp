@@ -225,6 +225,8 @@ TEST_F(HeroLayerTest, BuyingAHeroAsksSendsWithTheMenuLiveAndShowsTheNewHero)
     tapNode(*refusal->buttons()->childByTag(MessageDialog::kOkButton));
     run(1.0 / 60);
     EXPECT_EQ(dialog<MessageDialog>(), nullptr);
+    EXPECT_NE(menu.popupInSlot(kPopupShop), nullptr) << "the OK opens the coin shop";
+    stage_->backPressed();
     EXPECT_FALSE(menu.isBusy());
 
     menu.selectHero(1);
@@ -351,6 +353,9 @@ TEST_F(HeroLayerTest, RecoveringHpAsksForGoldAndWaitsForTheServer)
             break;
         tapNode(*box->buttons()->childByTag(MessageDialog::kOkButton));
         run(1.0 / 60);
+        // Not enough gold opens the coin shop.
+        if (menu.popupInSlot(kPopupShop))
+            stage_->backPressed();
         EXPECT_FALSE(menu.isBusy());
     }
 
@@ -402,6 +407,8 @@ TEST_F(HeroLayerTest, ARefusedRecoveryLeavesItsDialogUpOverALiveMenu)
         else
             tapNode(*dialog<MessageDialog>()->buttons()->childByTag(MessageDialog::kOkButton));
         run(1.0 / 60);
+        if (menu.popupInSlot(kPopupShop))
+            stage_->backPressed();
         EXPECT_FALSE(menu.isBusy());
     }
 }

@@ -4,6 +4,8 @@
 
 #include "Classes/Bridge/Native.h"
 #include "Classes/HeroManage/CouponView.h"
+#include "Classes/Dungeon/DungeonLayer.h"
+#include "Classes/Dungeon/DungeonListView.h"
 #include "Classes/HeroManage/HeroLayer.h"
 #include "Classes/HeroManage/PostView.h"
 #include "Classes/HeroManage/RankingView.h"
@@ -12,6 +14,7 @@
 #include "Classes/State/StateHost.h"
 #include "Classes/State/UserData.h"
 #include "Engine/Log.h"
+#include "Engine/Stage.h"
 #include "Hosts/Headless/Harness.h"
 #include "Hosts/Headless/RecordingHost.h"
 #include "Tests/HeroManage/HeroFixture.h"
@@ -107,6 +110,46 @@ constexpr const char* kMailReply = R"({"PostList":[
     {"id":3,"sender":"Coupon","msg":"WELCOME coupon","item_type":3,"item_count":2},
     {"id":4,"sender":"Coupon","msg":"WELCOME coupon","item_type":4,"item_count":2},
     {"id":5,"sender":"Notice","msg":"Server maintenance on Thursday","item_type":0,"item_count":0}]})";
+
+// The player further on, with the first dungeons listed: two open, one locked by the first's clear, one by rank.
+void seatDungeons(UserData& u)
+{
+    seatPlayerFurtherOn(u);
+    u.tutorial_mode = 5;
+    u.username = "Aria";
+    u.aadelay = 0.8f;
+    const struct
+    {
+        int index;
+        int progress;
+        int playable;
+        int reason;
+        int value;
+    } rows[] = {{1, 7, 1, 0, 0}, {2, 0, 1, 0, 0}, {3, 0, 0, 1, 2}, {4, 0, 0, 2, 30}};
+    for (const auto& row : rows)
+    {
+        _DungeonBaseInfo& d = u.dungeons[row.index];
+        d.show_enabled = 1;
+        d.play_enabled = row.playable;
+        d.progress = row.progress;
+        d.play_enabled_reason = row.reason;
+        d.play_enabled_value = row.value;
+        d.nameColorR = d.nameColorG = d.nameColorB = -1;
+    }
+    _DungeonMobState& rat = u.dungeonMobs[1];
+    rat.enemyIndex = 1;
+    rat.maxHP = 88;
+    rat.nowHP = 61;
+    rat.atkdelay = 3;
+}
+
+// In the cellar; what a screen shows after that is given a moment to arrive, as the pictures fade in.
+DungeonLayer& dungeonIn(ke::Node& layer)
+{
+    auto& dungeon = dynamic_cast<DungeonLayer&>(layer);
+    dungeon.openDungeon(1);
+    return dungeon;
+}
 
 const Screen kScreens[] = {
     {"main-menu", kSceneMainMenu, herotest::SeatPlayer, nullptr},
@@ -227,6 +270,36 @@ const Screen kScreens[] = {
      {
          dynamic_cast<HeroLayer&>(layer).PostBox();
          layer.childByTag<PostView>(kHeroPopupTag)->readPostList(R"({"PostList":[]})");
+
+    {"dungeon-list", kSceneDungeon, seatDungeons,
+     [](ke::Node& layer) { layer.childByTag<DungeonListView>(kDungeonListTag)->readDungeonList(R"({"result":100})"); }},
+    {"dungeon-walk", kSceneDungeon, seatDungeons, [](ke::Node& layer) { dungeonIn(layer); }},
+    {"dungeon-encounter", kSceneDungeon, seatDungeons,
+     [](ke::Node& layer)
+     {
+         dungeonIn(layer).CreateEnemy();
+         ke::stage().step(1.2f);
+     }},
+    {"dungeon-reward", kSceneDungeon, seatDungeons,
+     [](ke::Node& layer)
+     {
+         dungeonIn(layer).playEffect_item(1, 1500);
+         ke::stage().step(1.0f);
+     }},
+    {"dungeon-gate-piece", kSceneDungeon, seatDungeons,
+     [](ke::Node& layer)
+     {
+         dungeonIn(layer).playEffect_item(8, 17);
+         ke::stage().step(1.0f);
+     }},
+    {"dungeon-union-damage", kSceneDungeon, seatDungeons,
+     [](ke::Node& layer)
+     {
+         rapidjson::Document list;
+         protocol::parseJson(R"([{"cacheName":"Aria","damage":18250,"userindex":42},)"
+                             R"({"cacheName":"Brassmarrow Vanguard","damage":9120},{"cacheName":"Ilsa","damage":40}])",
+                             list);
+         dungeonIn(layer).ShowGuildDamage(list, GuildDamageStyle::Walk);
      }},
 };
 
@@ -286,6 +359,7 @@ TEST_P(ScreensTest, OpensWithoutAnAssertionLine)
     UserData::discardInstance();
     screen.seat(UserData::getInstance());
     RegisterSceneTarget(kSceneMainMenu, [] { return ke::Node::make<HeroLayer>(); });
+    RegisterSceneTarget(kSceneDungeon, [] { return ke::Node::make<DungeonLayer>(); });
 
     const int before = ke::assertionCount();
     harness->stage().runWithScene(LoadingScene::sceneWithTargetScene(screen.sceneTarget));
