@@ -1,6 +1,7 @@
 // The way in: the server list, the login download and the base-data tables.
 #include "Server/Pages/DungeonDocument.h"
 #include "Server/Pages/Pages.h"
+#include "Server/Pages/ServicePages.h"
 #include "Server/Pages/UserDocument.h"
 #include "Server/Rules/Accounts.h"
 #include "Server/Rules/Starting.h"
@@ -106,12 +107,14 @@ Reply loginPage(const Form& form, PageContext& context)
         player = caller.player;
     }
     store.recordLogin(player->idx, {userId, clientType, pushKey, pushEnabled, installedApps, now});
+    deliverMail(store, player->idx, now);
     const PlayerState state = store.state(*store.player(player->idx));
 
     ReplyBuilder reply(kResultOk);
     UserDocument document(reply.json(), state.player, store.unreadMailCount(player->idx), now);
     document.wholeState(state, context.base, store.newestNotice());
     putFindings(document.json(), *DungeonStore(store.database()).adventurer(player->idx));
+    putShopState(document.json(), store, player->idx);
     document.end();
     return reply.finish();
 }

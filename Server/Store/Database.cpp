@@ -1,6 +1,7 @@
 #include "Server/Store/Database.h"
 
 #include "Server/Store/DungeonSchema.h"
+#include "Server/Store/ServicesSchema.h"
 
 #include <SQLiteCpp/Transaction.h>
 
@@ -127,6 +128,8 @@ constexpr std::array<const char*, kSchemaVersion> kMigrations{
     )sql",
     // The dungeons.
     kDungeonSchema,
+    // The shop, the roulette, coupons and the mail box.
+    kServicesSchema,
 };
 
 } // namespace
