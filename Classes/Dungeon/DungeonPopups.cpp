@@ -2,6 +2,7 @@
 // scripts and the gate's ending. Whatever cannot be made opens nothing and locks nothing.
 
 #include "Classes/Dungeon/DungeonLayer.h"
+#include "Classes/HeroManage/RankingView.h"
 #include "Classes/Story/CutsceneView.h"
 #include "Classes/Story/ScriptsceneView.h"
 
@@ -26,10 +27,18 @@ void DungeonLayer::CoinShopCallback(ke::Node*)
     OpenInPopupSlot(kPopupSceneShop, kShopZ, 1.0f, notYetBuilt);
 }
 
-void DungeonLayer::RankingCallback(int)
+void DungeonLayer::RankingCallback(int startTab)
 {
-    // RankingView::initWithLayer(this), then the start tab: close CloseCallback.
-    OpenInPopupSlot(kPopupSceneRanking, kRankingZ, kRankingScale, notYetBuilt);
+    OpenInPopupSlot(kPopupSceneRanking, kRankingZ, kRankingScale,
+                    [this, startTab]() -> std::shared_ptr<BaseLayer>
+                    {
+                        auto ranking = ke::Node::make<RankingView>();
+                        if (!ranking->initWithLayer(this))
+                            return nullptr;
+                        ranking->SetCloseCallback(this, &DungeonLayer::CloseCallback);
+                        ranking->setCurrentTab(startTab);
+                        return ranking;
+                    });
 }
 
 void DungeonLayer::showTutorial(int n)

@@ -19,12 +19,6 @@ constexpr int kSlotZ = 8;
 constexpr float kSlotScale = 1.1f;
 constexpr int kPopupZ = 3;
 constexpr int kSkillPopupZ = 10;
-
-// Each pop-up arrives with its own screen; until then its factory makes nothing.
-std::shared_ptr<BaseLayer> notYetBuilt()
-{
-    return nullptr;
-}
 } // namespace
 
 void HeroLayer::openPopup(std::shared_ptr<ke::Node> popup, int tag, int z)

@@ -3,9 +3,9 @@
 // is also written there as a PNG to look at.
 
 #include "Classes/Bridge/Native.h"
-#include "Classes/HeroManage/CouponView.h"
 #include "Classes/Dungeon/DungeonLayer.h"
 #include "Classes/Dungeon/DungeonListView.h"
+#include "Classes/HeroManage/CouponView.h"
 #include "Classes/HeroManage/HeroLayer.h"
 #include "Classes/HeroManage/PostView.h"
 #include "Classes/HeroManage/RankingView.h"
@@ -270,7 +270,7 @@ const Screen kScreens[] = {
      {
          dynamic_cast<HeroLayer&>(layer).PostBox();
          layer.childByTag<PostView>(kHeroPopupTag)->readPostList(R"({"PostList":[]})");
-
+     }},
     {"dungeon-list", kSceneDungeon, seatDungeons,
      [](ke::Node& layer) { layer.childByTag<DungeonListView>(kDungeonListTag)->readDungeonList(R"({"result":100})"); }},
     {"dungeon-walk", kSceneDungeon, seatDungeons, [](ke::Node& layer) { dungeonIn(layer); }},
