@@ -6,6 +6,7 @@
 #include "Server/Pages/Pages.h"
 #include "Server/Rules/Starting.h"
 #include "Server/Store/Database.h"
+#include "Server/Store/Neighbours.h"
 #include "Server/Store/PlayerStore.h"
 
 #include <SQLiteCpp/Transaction.h>
@@ -139,6 +140,7 @@ Started GameServer::start(const ServerSettings& settings, Clock& clock, Random& 
     try
     {
         running->db = openDatabase(settings.database);
+        settleNeighbours(*running->db, running->base, clock.now());
     }
     catch (const std::exception& failure)
     {

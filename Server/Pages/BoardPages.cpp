@@ -8,6 +8,7 @@
 #include "Server/Store/BoardStore.h"
 #include "Server/Store/HeroStore.h"
 #include "Server/Store/ShopStore.h"
+#include "Server/Store/UnionStore.h"
 
 #include <climits>
 
@@ -95,16 +96,28 @@ Reply leaderBoardPage(const Form& form, PageContext& context)
     put(json, "myscore_power", standing.power);
     put(json, "myrank_level", boards.playersAboveLevel(player->level, player->exp) + 1);
     put(json, "myscore_level", player->level);
-    // No weekly battles are fought and no union has a name yet: nobody has a place on those boards.
+    // No weekly battles are fought: nobody has a place on that board.
     put(json, "myrank_weekly", 0);
     put(json, "myscore_weekly", 0);
-    put(json, "myrank_total", 0);
-    put(json, "myscore_guild", 0);
+    // Unions rank by their points; the player's place is their union's.
+    UnionStore unions(context.store.database());
+    const auto ownIdx = unions.unionOf(player->idx);
+    const auto own = ownIdx ? unions.find(*ownIdx) : std::nullopt;
+    put(json, "myrank_total", own ? unions.rank(*own).rank : 0);
+    put(json, "myscore_guild", own ? own->point : 0);
+    if (own)
+    {
+        put(json, "myguild_name", std::string_view(own->name));
+        put(json, "myguild_level", own->level + 1);
+    }
     put(json, "notice", std::string_view(encodedNotice(request.korean, context.clock.now())));
     putBoard(json, "power", boards.byPower(kBoardLength));
     putBoard(json, "level", boards.byLevel(kBoardLength));
     putBoard(json, "weekly", {});
-    putBoard(json, "guild", {});
+    std::vector<BoardEntry> unionBoard;
+    for (const UnionRecord& u : unions.list(std::nullopt, kBoardLength))
+        unionBoard.push_back({u.name, u.level + 1, u.point}); // the level where the others show a grade
+    putBoard(json, "guild", unionBoard);
     json.EndObject();
     return reply.finish();
 }

@@ -2,10 +2,12 @@
 #include "Server/Pages/DungeonDocument.h"
 #include "Server/Pages/Pages.h"
 #include "Server/Pages/ServicePages.h"
+#include "Server/Pages/UnionPages.h"
 #include "Server/Pages/UserDocument.h"
 #include "Server/Rules/Accounts.h"
 #include "Server/Rules/Starting.h"
 #include "Server/Store/DungeonStore.h"
+#include "Server/Store/UnionStore.h"
 
 #include <algorithm>
 #include <climits>
@@ -114,6 +116,8 @@ Reply loginPage(const Form& form, PageContext& context)
     UserDocument document(reply.json(), state.player, store.unreadMailCount(player->idx), now);
     document.wholeState(state, context.base, store.newestNotice());
     putFindings(document.json(), *DungeonStore(store.database()).adventurer(player->idx));
+    put(document.json(), "guild", UnionStore(store.database()).unionOf(player->idx).value_or(0));
+    putUnionFeatures(document.json(), playerUnionBonus(context, player->idx, now));
     putShopState(document.json(), store, player->idx);
     document.end();
     return reply.finish();

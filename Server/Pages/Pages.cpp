@@ -2,6 +2,7 @@
 
 #include "Server/Pages/DungeonPages.h"
 #include "Server/Pages/ServicePages.h"
+#include "Server/Pages/UnionPages.h"
 
 #include <array>
 
@@ -28,6 +29,10 @@ std::span<const PageRoute> pageRoutes()
         PageRoute{"/skill_list_v2.php", &skillListPage},
         PageRoute{"/skill_lvup_v2.php", &skillTrainingPage},
         PageRoute{"/dungeon.php", &dungeonListPage},
+        PageRoute{"/guild_list.php", &unionListPage},
+        PageRoute{"/guild_member.php", &unionMemberPage},
+        PageRoute{"/guild_manage.php", &unionManagePage},
+        PageRoute{"/guild_make.php", &unionMakePage},
         PageRoute{"/dungeon_explorer.php", &dungeonWalkPage},
         PageRoute{"/battle_v2.php", &battleReportPage},
         // One receipt page for each store, as the client type chooses it; they all check the same way.

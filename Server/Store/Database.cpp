@@ -2,6 +2,7 @@
 
 #include "Server/Store/DungeonSchema.h"
 #include "Server/Store/ServicesSchema.h"
+#include "Server/Store/UnionSchema.h"
 
 #include <SQLiteCpp/Transaction.h>
 
@@ -130,6 +131,8 @@ constexpr std::array<const char*, kSchemaVersion> kMigrations{
     kDungeonSchema,
     // The shop, the roulette, coupons and the mail box.
     kServicesSchema,
+    // The unions.
+    kUnionSchema,
 };
 
 } // namespace

@@ -47,7 +47,7 @@ TEST_F(ServerBoardTest, TheBoardsRankThePlayersAndCarryTheWeeksNotice)
     EXPECT_EQ(ranking["level"].Size(), 10u);
     EXPECT_EQ(ranking["level"][0]["score"].GetInt(), 5);
     EXPECT_EQ(ranking["weekly"].Size(), 0u);
-    EXPECT_EQ(ranking["guild"].Size(), 0u);
+    EXPECT_EQ(ranking["guild"].Size(), 3u); // the neighbours' unions
     EXPECT_EQ(ranking["myrank_weekly"].GetInt(), 0);
     EXPECT_EQ(ranking["myrank_total"].GetInt(), 0);
 
