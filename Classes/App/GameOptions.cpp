@@ -45,5 +45,9 @@ void ApplyGameOptions(const GameOptions& options)
     const bool korean = options.language.empty() ? localeIsKorean() : options.language == "ko";
     setDeviceLanguage(korean ? kKorean : kEnglish);
     if (!options.loginHost.empty())
+    {
+        // The game's own server keeps the push switch as well.
         kelvadore::settings().loginHost = options.loginHost;
+        kelvadore::settings().pushServerHost = options.loginHost;
+    }
 }
