@@ -2,6 +2,7 @@
 // scripts and the gate's ending. Whatever cannot be made opens nothing and locks nothing.
 
 #include "Classes/Dungeon/DungeonLayer.h"
+#include "Classes/Shop/ShopView.h"
 #include "Classes/Story/CutsceneView.h"
 #include "Classes/Story/ScriptsceneView.h"
 
@@ -22,8 +23,24 @@ std::shared_ptr<BaseLayer> notYetBuilt()
 
 void DungeonLayer::CoinShopCallback(ke::Node*)
 {
-    // ShopView: close CloseCallback, changed OnUserDataChangedCallback; the shop is not scaled here.
-    OpenInPopupSlot(kPopupSceneShop, kShopZ, 1.0f, notYetBuilt);
+    // The shop is not scaled here.
+    OpenInPopupSlot(kPopupSceneShop, kShopZ, 1.0f,
+                    [this]() -> std::shared_ptr<BaseLayer>
+                    {
+                        auto shop = ke::Node::make<ShopView>();
+                        if (!shop->init())
+                            return nullptr;
+                        shop->SetCloseCallback(this, &DungeonLayer::CloseCallback);
+                        shop->SetChangedCallback(this, &DungeonLayer::OnUserDataChangedCallback);
+                        return shop;
+                    });
+}
+
+void DungeonLayer::BuyMonthlyPass()
+{
+    CoinShopCallback(nullptr);
+    if (auto* shop = dynamic_cast<ShopView*>(popupInSlot(kPopupSceneShop)))
+        shop->StartDirectPurchase(kMonthlyPassCoins, kMonthlyPassPrice);
 }
 
 void DungeonLayer::RankingCallback(int)

@@ -1,4 +1,5 @@
 #include "Classes/Shop/ShopView.h"
+#include "Classes/Dungeon/DungeonLayer.h"
 #include "Social/HostCallbacks.h"
 #include "Social/fbResponseHandler.h"
 #include "Tests/HeroManage/HeroFixture.h"
@@ -315,4 +316,47 @@ TEST_F(ShopViewTest, TheMonthlyPassIsBoughtStraightFromTheMenu)
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.back().method, "PurchaseItem");
     EXPECT_EQ(calls.back().arguments, std::vector<kelvadore::HostValue>{std::int32_t{5000}});
+}
+
+// ---- The dungeon's shop -----------------------------------------------------------------------------------------
+
+class DungeonShopTest : public kittest::KitTest
+{
+protected:
+    DungeonLayer& enter()
+    {
+        SeatPlayer(UserData::getInstance());
+        auto scene = ke::Node::make<ke::Scene>();
+        auto main = ke::Node::make<DungeonLayer>();
+        main->init();
+        scene->addChild(main, 0, MainLayerTag);
+        stage_->runWithScene(scene);
+        run(1.0 / 60);
+        return *main;
+    }
+};
+
+TEST_F(DungeonShopTest, TheDungeonOpensTheShopUnscaledAndBuysTheMonthlyPassThroughIt)
+{
+    DungeonLayer& dungeon = enter();
+    dungeon.CoinShopCallback(nullptr);
+    auto* shop = dynamic_cast<ShopView*>(dungeon.popupInSlot(kPopupSceneShop));
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->z(), 15);
+    EXPECT_FLOAT_EQ(shop->scale(), 1.0f);
+    EXPECT_TRUE(dungeon.isBusy());
+    stage_->backPressed();
+    EXPECT_EQ(dungeon.popupInSlot(), nullptr);
+    EXPECT_FALSE(dungeon.isBusy());
+
+    hostCalls();
+    dungeon.BuyMonthlyPass();
+    shop = dynamic_cast<ShopView*>(dungeon.popupInSlot(kPopupSceneShop));
+    ASSERT_NE(shop, nullptr);
+    EXPECT_TRUE(shop->isBusy());
+    EXPECT_EQ(shop->pendingCoins(), kMonthlyPassCoins);
+    const auto calls = hostCalls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().method, "PurchaseItem");
+    EXPECT_EQ(calls.back().arguments, std::vector<kelvadore::HostValue>{std::int32_t{kMonthlyPassPrice}});
 }
