@@ -1,4 +1,5 @@
 #include "Classes/Shop/ShopView.h"
+#include "Classes/App/TitleLayer.h"
 #include "Classes/Dungeon/DungeonLayer.h"
 #include "Social/HostCallbacks.h"
 #include "Social/fbResponseHandler.h"
@@ -359,4 +360,40 @@ TEST_F(DungeonShopTest, TheDungeonOpensTheShopUnscaledAndBuysTheMonthlyPassThrou
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.back().method, "PurchaseItem");
     EXPECT_EQ(calls.back().arguments, std::vector<kelvadore::HostValue>{std::int32_t{kMonthlyPassPrice}});
+}
+
+// ---- The title's shop -------------------------------------------------------------------------------------------
+
+class TitleShopTest : public kittest::KitTest
+{
+};
+
+TEST_F(TitleShopTest, TheTitlesHiddenMonthlyPassOpensAShopOfItsOwnAndBuysThePass)
+{
+    auto scene = ke::Node::make<ke::Scene>();
+    auto title = ke::Node::make<TitleLayer>();
+    title->init();
+    scene->addChild(title, 0, MainLayerTag);
+    stage_->runWithScene(scene);
+    run(1.0 / 60);
+    hostCalls();
+
+    auto item = ke::Node::make<ke::Node>();
+    item->setTag(TitleLayer::kMonthlyPassTag);
+    title->MenuCallback(item.get());
+    auto* shop = title->childByTag<ShopView>(TitleLayer::kShopTag);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->z(), 8);
+    EXPECT_FLOAT_EQ(shop->scale(), 1.1f);
+    EXPECT_EQ(shop->pendingPrice(), kMonthlyPassPrice);
+    EXPECT_TRUE(contains(hostMethods(), "PurchaseItem"));
+
+    // A second opening replaces the first shop.
+    title->CoinShopCallback(nullptr);
+    EXPECT_EQ(std::count_if(title->children().begin(), title->children().end(),
+                            [](const auto& child) { return child->tag() == TitleLayer::kShopTag; }),
+              1);
+    EXPECT_FALSE(title->childByTag<ShopView>(TitleLayer::kShopTag)->isBusy());
+    stage_->backPressed();
+    EXPECT_EQ(title->childByTag(TitleLayer::kShopTag), nullptr);
 }
