@@ -3,6 +3,7 @@
 
 #include "Classes/Dungeon/DungeonLayer.h"
 #include "Classes/HeroManage/RankingView.h"
+#include "Classes/Shop/ShopView.h"
 #include "Classes/Story/CutsceneView.h"
 #include "Classes/Story/ScriptsceneView.h"
 
@@ -13,18 +14,28 @@ constexpr int kRankingZ = 26;
 constexpr float kRankingScale = 1.1f;
 constexpr int kTutorialZ = 100;
 constexpr int kCutsceneZ = 10019;
-
-// Each pop-up arrives with its own screen; until then its factory makes nothing.
-std::shared_ptr<BaseLayer> notYetBuilt()
-{
-    return nullptr;
-}
 } // namespace
 
 void DungeonLayer::CoinShopCallback(ke::Node*)
 {
-    // ShopView: close CloseCallback, changed OnUserDataChangedCallback; the shop is not scaled here.
-    OpenInPopupSlot(kPopupSceneShop, kShopZ, 1.0f, notYetBuilt);
+    // The shop is not scaled here.
+    OpenInPopupSlot(kPopupSceneShop, kShopZ, 1.0f,
+                    [this]() -> std::shared_ptr<BaseLayer>
+                    {
+                        auto shop = ke::Node::make<ShopView>();
+                        if (!shop->init())
+                            return nullptr;
+                        shop->SetCloseCallback(this, &DungeonLayer::CloseCallback);
+                        shop->SetChangedCallback(this, &DungeonLayer::OnUserDataChangedCallback);
+                        return shop;
+                    });
+}
+
+void DungeonLayer::BuyMonthlyPass()
+{
+    CoinShopCallback(nullptr);
+    if (auto* shop = dynamic_cast<ShopView*>(popupInSlot(kPopupSceneShop)))
+        shop->StartDirectPurchase(kMonthlyPassCoins, kMonthlyPassPrice);
 }
 
 void DungeonLayer::RankingCallback(int startTab)

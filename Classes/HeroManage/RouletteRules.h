@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Protocol/Roulette.h"
+
 #include <array>
 #include <string>
 
@@ -12,8 +14,8 @@ int PocketPackCount(int pack);
 int PocketPackPrice(int pack);
 
 // The wheel segment, 36 degrees of the board each, of every prize index the server names.
-inline constexpr int kRouletteSegmentCount = 10;
-inline constexpr std::array<int, kRouletteSegmentCount> kRouletteSegments{6, 8, 0, 9, 2, 7, 4, 1, 5, 3};
+using protocol::kRouletteSegmentCount;
+using protocol::kRouletteSegments;
 // The prize index a spin reply without one names.
 inline constexpr int kRouletteDefaultResult = 9;
 // How far past the start of its segment the pointer may stop, in degrees.

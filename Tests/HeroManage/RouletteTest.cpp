@@ -3,7 +3,13 @@
 #include "Classes/Shop/ShopView.h"
 #include "Tests/HeroManage/HeroFixture.h"
 
+#include "Classes/Support/AddComma.h"
+#include "Protocol/Roulette.h"
+
 #include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
 
 using namespace herotest;
 
@@ -73,6 +79,48 @@ TEST(RouletteRules, PacksPrizesAndRefusals)
               "An Error occured to buy roulette pocket.\nPlease try again in a few minutes.");
     EXPECT_EQ(RouletteErrorText(0, false), "An Error occured to roulette.\nPlease try again in a few minutes.");
     EXPECT_EQ(RouletteErrorText(401, true), "룰렛 작동에 실패했습니다.\n잠시 후 다시 시도해주세요.");
+}
+
+TEST(RouletteRules, TheBoardPaintsWhatTheServerPays)
+{
+    std::ifstream table(std::string(KELVADORE_SOURCE_DIR) + "/Resources/Art/pictures/popups.tsv");
+    std::map<std::string, std::string> board;
+    for (std::string line; std::getline(table, line);)
+    {
+        if (!line.starts_with("roulette_board.png\t"))
+            continue;
+        std::istringstream columns(line);
+        for (std::string column; std::getline(columns, column, '\t');)
+            if (const auto equals = column.find('='); equals != std::string::npos)
+                board[column.substr(0, equals)] = column.substr(equals + 1);
+    }
+    const std::string& kinds = board["kinds"];
+    ASSERT_EQ(kinds.size(), 10u) << "the board's row in the picture table";
+    using Kind = protocol::RoulettePrizeKind;
+    for (size_t segment = 0; segment < 10; ++segment)
+    {
+        const protocol::RoulettePrize& prize = protocol::kRouletteBoard[segment];
+        const char kind = kinds[segment];
+        const std::string caption = board["t" + std::to_string(segment)];
+        switch (prize.kind)
+        {
+        case Kind::Gold:
+            EXPECT_TRUE(kind == 'G' || kind == 'J') << segment;
+            EXPECT_EQ(caption, AddComma(prize.amount)) << segment;
+            break;
+        case Kind::Nothing:
+            EXPECT_EQ(kind, 'N') << segment;
+            EXPECT_EQ(caption.find_first_not_of(' '), std::string::npos) << segment;
+            break;
+        default:
+            EXPECT_EQ(kind, prize.kind == Kind::Pockets            ? 'P'
+                            : prize.kind == Kind::AntiBreakPotions ? 'A'
+                                                                   : 'U')
+                << segment;
+            EXPECT_EQ(caption, "x" + std::to_string(prize.amount)) << segment;
+            break;
+        }
+    }
 }
 
 // ---- The roulette on the main menu ------------------------------------------------------------------------------

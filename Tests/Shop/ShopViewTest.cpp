@@ -1,4 +1,6 @@
 #include "Classes/Shop/ShopView.h"
+#include "Classes/App/TitleLayer.h"
+#include "Classes/Dungeon/DungeonLayer.h"
 #include "Social/HostCallbacks.h"
 #include "Social/fbResponseHandler.h"
 #include "Tests/HeroManage/HeroFixture.h"
@@ -315,4 +317,83 @@ TEST_F(ShopViewTest, TheMonthlyPassIsBoughtStraightFromTheMenu)
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.back().method, "PurchaseItem");
     EXPECT_EQ(calls.back().arguments, std::vector<kelvadore::HostValue>{std::int32_t{5000}});
+}
+
+// ---- The dungeon's shop -----------------------------------------------------------------------------------------
+
+class DungeonShopTest : public kittest::KitTest
+{
+protected:
+    DungeonLayer& enter()
+    {
+        SeatPlayer(UserData::getInstance());
+        auto scene = ke::Node::make<ke::Scene>();
+        auto main = ke::Node::make<DungeonLayer>();
+        main->init();
+        scene->addChild(main, 0, MainLayerTag);
+        stage_->runWithScene(scene);
+        run(1.0 / 60);
+        return *main;
+    }
+};
+
+TEST_F(DungeonShopTest, TheDungeonOpensTheShopUnscaledAndBuysTheMonthlyPassThroughIt)
+{
+    DungeonLayer& dungeon = enter();
+    dungeon.CoinShopCallback(nullptr);
+    auto* shop = dynamic_cast<ShopView*>(dungeon.popupInSlot(kPopupSceneShop));
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->z(), 15);
+    EXPECT_FLOAT_EQ(shop->scale(), 1.0f);
+    EXPECT_TRUE(dungeon.isBusy());
+    stage_->backPressed();
+    EXPECT_EQ(dungeon.popupInSlot(), nullptr);
+    EXPECT_FALSE(dungeon.isBusy());
+
+    hostCalls();
+    dungeon.BuyMonthlyPass();
+    shop = dynamic_cast<ShopView*>(dungeon.popupInSlot(kPopupSceneShop));
+    ASSERT_NE(shop, nullptr);
+    EXPECT_TRUE(shop->isBusy());
+    EXPECT_EQ(shop->pendingCoins(), kMonthlyPassCoins);
+    const auto calls = hostCalls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().method, "PurchaseItem");
+    EXPECT_EQ(calls.back().arguments, std::vector<kelvadore::HostValue>{std::int32_t{kMonthlyPassPrice}});
+}
+
+// ---- The title's shop -------------------------------------------------------------------------------------------
+
+class TitleShopTest : public kittest::KitTest
+{
+};
+
+TEST_F(TitleShopTest, TheTitlesHiddenMonthlyPassOpensAShopOfItsOwnAndBuysThePass)
+{
+    auto scene = ke::Node::make<ke::Scene>();
+    auto title = ke::Node::make<TitleLayer>();
+    title->init();
+    scene->addChild(title, 0, MainLayerTag);
+    stage_->runWithScene(scene);
+    run(1.0 / 60);
+    hostCalls();
+
+    auto item = ke::Node::make<ke::Node>();
+    item->setTag(TitleLayer::kMonthlyPassTag);
+    title->MenuCallback(item.get());
+    auto* shop = title->childByTag<ShopView>(TitleLayer::kShopTag);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->z(), 8);
+    EXPECT_FLOAT_EQ(shop->scale(), 1.1f);
+    EXPECT_EQ(shop->pendingPrice(), kMonthlyPassPrice);
+    EXPECT_TRUE(contains(hostMethods(), "PurchaseItem"));
+
+    // A second opening replaces the first shop.
+    title->CoinShopCallback(nullptr);
+    EXPECT_EQ(std::count_if(title->children().begin(), title->children().end(),
+                            [](const auto& child) { return child->tag() == TitleLayer::kShopTag; }),
+              1);
+    EXPECT_FALSE(title->childByTag<ShopView>(TitleLayer::kShopTag)->isBusy());
+    stage_->backPressed();
+    EXPECT_EQ(title->childByTag(TitleLayer::kShopTag), nullptr);
 }
