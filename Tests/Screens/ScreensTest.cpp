@@ -10,7 +10,9 @@
 #include "Classes/HeroManage/PostView.h"
 #include "Classes/HeroManage/RankingView.h"
 #include "Classes/HeroManage/ReserveView.h"
+#include "Classes/HeroManage/RouletteView.h"
 #include "Classes/Kit/LoadingScene.h"
+#include "Classes/Shop/ShopView.h"
 #include "Classes/State/StateHost.h"
 #include "Classes/State/UserData.h"
 #include "Engine/Log.h"
@@ -271,6 +273,40 @@ const Screen kScreens[] = {
          dynamic_cast<HeroLayer&>(layer).PostBox();
          layer.childByTag<PostView>(kHeroPopupTag)->readPostList(R"({"PostList":[]})");
      }},
+    {"coin-shop", kSceneMainMenu, seatPlayerFurtherOn,
+     [](ke::Node& layer) { dynamic_cast<HeroLayer&>(layer).CoinShopCallback(nullptr); }},
+    {"coin-shop-outcome", kSceneMainMenu, seatPlayerFurtherOn,
+     [](ke::Node& layer)
+     {
+         auto& menu = dynamic_cast<HeroLayer&>(layer);
+         menu.CoinShopCallback(nullptr);
+         auto* shop = dynamic_cast<ShopView*>(menu.popupInSlot(kPopupShop));
+         ASSERT_NE(shop, nullptr);
+         shop->MessageBox(JudgeCharge(true, kChargeStarterKitOnce, UserData::isKorean()).message);
+     }},
+    {"roulette", kSceneMainMenu,
+     [](UserData& u)
+     {
+         seatPlayerFurtherOn(u);
+         u.rouletteticket = 7;
+     },
+     [](ke::Node& layer) { dynamic_cast<HeroLayer&>(layer).RouletteBox(); }},
+    {"roulette-pack-question", kSceneMainMenu, seatPlayerFurtherOn,
+     [](ke::Node& layer)
+     {
+         auto& menu = dynamic_cast<HeroLayer&>(layer);
+         menu.RouletteBox();
+         menu.childByTag<RouletteView>(kRouletteTag)->buyRoulette(3);
+     }},
+    {"roulette-empty", kSceneMainMenu, seatPlayerFurtherOn,
+     [](ke::Node& layer)
+     {
+         auto& menu = dynamic_cast<HeroLayer&>(layer);
+         menu.RouletteBox();
+         menu.childByTag<RouletteView>(kRouletteTag)->startRoulette(0);
+     }},
+    {"options", kSceneMainMenu, seatPlayerFurtherOn,
+     [](ke::Node& layer) { dynamic_cast<HeroLayer&>(layer).SettingCallback(nullptr); }},
     {"dungeon-list", kSceneDungeon, seatDungeons,
      [](ke::Node& layer) { layer.childByTag<DungeonListView>(kDungeonListTag)->readDungeonList(R"({"result":100})"); }},
     {"dungeon-walk", kSceneDungeon, seatDungeons, [](ke::Node& layer) { dungeonIn(layer); }},
