@@ -5,6 +5,7 @@
 #include "Classes/Bridge/Settings.h"
 #include "Classes/Bridge/SoundManager.h"
 #include "Classes/Kit/LoadingScene.h"
+#include "Classes/Shop/ShopView.h"
 #include "Classes/State/Reply.h"
 #include "Classes/State/ServerCall.h"
 #include "Classes/State/Text.h"
@@ -47,6 +48,8 @@ constexpr int kResultUpdate = 998;
 constexpr size_t kShortestNoticeAddress = 6;
 
 constexpr int kOpeningAchievement = 1;
+constexpr int kShopZ = 8;
+constexpr float kShopScale = 1.1f;
 constexpr int kUnionAchievement = 4;
 
 constexpr Text kCannotConnect{"접속에 실패하였습니다.\n네트워크 연결 상태를 확인하신후\n잠시후 다시 시도해주세요.",
@@ -368,6 +371,36 @@ void TitleLayer::MenuCallback(ke::Node* item)
             return MoveToMainMenu();
         return showOpening();
     }
+    if (tag == kMonthlyPassTag)
+    {
+        CoinShopCallback(nullptr);
+        if (auto* shop = childByTag<ShopView>(kShopTag))
+            shop->StartDirectPurchase(kMonthlyPassCoins, kMonthlyPassPrice);
+    }
+}
+
+void TitleLayer::CoinShopCallback(ke::Node*)
+{
+    removeChildByTag(kShopTag, true);
+    auto shop = ke::Node::make<ShopView>();
+    if (!shop->init())
+        return;
+    shop->SetCloseCallback(this, &TitleLayer::CloseCallback);
+    shop->SetChangedCallback(this, &TitleLayer::OnUserDataChangedCallback);
+    shop->setPosition(0, 0);
+    shop->setScale(kShopScale);
+    addChild(std::move(shop), kShopZ, kShopTag);
+}
+
+void TitleLayer::CloseCallback(ke::Node* popup)
+{
+    if (popup && popup->parent() == this)
+        removeChild(popup, true);
+}
+
+void TitleLayer::OnUserDataChangedCallback(ke::Node*)
+{
+    // The title shows no gold or potions.
 }
 
 void TitleLayer::ChooseServer(int index)

@@ -47,6 +47,8 @@ public:
         kPressAnyKeyTag = 1101,
         kStoryTextTag = 990,
         kStoryPictureTag = 980,
+        kMonthlyPassTag = 1300,
+        kShopTag = 1305,
     };
     // At most this many servers are read from a list, and this many get a button.
     static constexpr int kMaxServers = 8;
@@ -69,6 +71,10 @@ public:
     // Bobs a node up and down for ever.
     void MoveTitle(ke::Node* node);
     void MenuCallback(ke::Node* item);
+    // The coin shop over the title; no button of the title opens it.
+    void CoinShopCallback(ke::Node* sender);
+    void CloseCallback(ke::Node* popup);
+    void OnUserDataChangedCallback(ke::Node* popup);
 
     void MoveToMainMenu();
     void showOpening();

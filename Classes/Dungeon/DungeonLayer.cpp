@@ -311,8 +311,7 @@ void DungeonLayer::ButtonCallback(ke::Node* sender)
         return;
     }
     case kDungeonShopPurchase:
-        // The monthly pass: its purchase goes on in the coin shop.
-        return CoinShopCallback(nullptr);
+        return BuyMonthlyPass();
     default:
         return;
     }

@@ -98,6 +98,8 @@ public:
 
     // Pop-ups, tutorials and the ending.
     void CoinShopCallback(ke::Node* sender);
+    // Opens the coin shop and starts the purchase of the monthly pass in it.
+    void BuyMonthlyPass();
     void RankingCallback(int startTab);
     void showTutorial(int n);
     void OnTutoDialogBoxOkButton(ke::Node* view);

@@ -2,6 +2,8 @@
 // scripts and the gate's ending. Whatever cannot be made opens nothing and locks nothing.
 
 #include "Classes/Dungeon/DungeonLayer.h"
+#include "Classes/HeroManage/RankingView.h"
+#include "Classes/Shop/ShopView.h"
 #include "Classes/Story/CutsceneView.h"
 #include "Classes/Story/ScriptsceneView.h"
 
@@ -12,24 +14,42 @@ constexpr int kRankingZ = 26;
 constexpr float kRankingScale = 1.1f;
 constexpr int kTutorialZ = 100;
 constexpr int kCutsceneZ = 10019;
-
-// Each pop-up arrives with its own screen; until then its factory makes nothing.
-std::shared_ptr<BaseLayer> notYetBuilt()
-{
-    return nullptr;
-}
 } // namespace
 
 void DungeonLayer::CoinShopCallback(ke::Node*)
 {
-    // ShopView: close CloseCallback, changed OnUserDataChangedCallback; the shop is not scaled here.
-    OpenInPopupSlot(kPopupSceneShop, kShopZ, 1.0f, notYetBuilt);
+    // The shop is not scaled here.
+    OpenInPopupSlot(kPopupSceneShop, kShopZ, 1.0f,
+                    [this]() -> std::shared_ptr<BaseLayer>
+                    {
+                        auto shop = ke::Node::make<ShopView>();
+                        if (!shop->init())
+                            return nullptr;
+                        shop->SetCloseCallback(this, &DungeonLayer::CloseCallback);
+                        shop->SetChangedCallback(this, &DungeonLayer::OnUserDataChangedCallback);
+                        return shop;
+                    });
 }
 
-void DungeonLayer::RankingCallback(int)
+void DungeonLayer::BuyMonthlyPass()
 {
-    // RankingView::initWithLayer(this), then the start tab: close CloseCallback.
-    OpenInPopupSlot(kPopupSceneRanking, kRankingZ, kRankingScale, notYetBuilt);
+    CoinShopCallback(nullptr);
+    if (auto* shop = dynamic_cast<ShopView*>(popupInSlot(kPopupSceneShop)))
+        shop->StartDirectPurchase(kMonthlyPassCoins, kMonthlyPassPrice);
+}
+
+void DungeonLayer::RankingCallback(int startTab)
+{
+    OpenInPopupSlot(kPopupSceneRanking, kRankingZ, kRankingScale,
+                    [this, startTab]() -> std::shared_ptr<BaseLayer>
+                    {
+                        auto ranking = ke::Node::make<RankingView>();
+                        if (!ranking->initWithLayer(this))
+                            return nullptr;
+                        ranking->SetCloseCallback(this, &DungeonLayer::CloseCallback);
+                        ranking->setCurrentTab(startTab);
+                        return ranking;
+                    });
 }
 
 void DungeonLayer::showTutorial(int n)

@@ -1,4 +1,5 @@
 #include "Classes/HeroManage/HeroLayer.h"
+#include "Classes/Shop/ShopRules.h"
 
 #include "Classes/Bridge/Native.h"
 #include "Classes/Bridge/Settings.h"
@@ -195,8 +196,7 @@ void HeroLayer::MenuCallback(ke::Node* item)
     case MenuTag::Shop:
         return CoinShopCallback(nullptr);
     case MenuTag::MonthlyPass:
-        // The monthly pass is bought through the coin shop.
-        return CoinShopCallback(nullptr);
+        return BuyInCoinShop(kMonthlyPassCoins, kMonthlyPassPrice);
     case MenuTag::Coupon:
         return CouponCallback(nullptr);
     case MenuTag::RecoverHp:

@@ -107,6 +107,8 @@ public:
 
     // Pop-ups.
     void CoinShopCallback(ke::Node* sender);
+    // Opens the coin shop and starts the purchase of a product it does not list.
+    void BuyInCoinShop(int coins, int price);
     void OnShopOkButton(ke::Node* dialog);
     void CouponCallback(ke::Node* sender);
     void SettingCallback(ke::Node* sender);

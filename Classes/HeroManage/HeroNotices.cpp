@@ -5,6 +5,7 @@
 #include "Classes/Bridge/SoundManager.h"
 #include "Classes/HeroManage/HeroLayer.h"
 #include "Classes/Kit/QuestDialog.h"
+#include "Classes/Shop/ShopRules.h"
 #include "Classes/State/UserData.h"
 #include "Classes/Story/ScriptsceneView.h"
 #include "Classes/Support/Random.h"
@@ -70,8 +71,8 @@ void HeroLayer::buyStarterKit(ke::Node* popup)
 {
     SetBusy(false);
     RemovePopup(popup);
-    // The purchase itself starts in the coin shop; the entry notices end here.
-    CoinShopCallback(nullptr);
+    // The entry notices end here.
+    BuyInCoinShop(kStarterKitCoins, kStarterKitPrice);
 }
 
 void HeroLayer::showTutorial(int n)

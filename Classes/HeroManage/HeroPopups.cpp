@@ -1,11 +1,17 @@
 // The pop-ups that the main menu opens: the coin shop, coupons, options and leader boards in the pop-up slot, the
 // others under their own tags. A pop-up that cannot be made opens nothing and locks nothing.
 
+#include "Classes/HeroManage/CouponView.h"
 #include "Classes/HeroManage/GatePieceView.h"
 #include "Classes/HeroManage/HeroLayer.h"
 #include "Classes/HeroManage/HeroSkillView.h"
 #include "Classes/HeroManage/MissionView.h"
+#include "Classes/HeroManage/PostView.h"
+#include "Classes/HeroManage/RankingView.h"
+#include "Classes/HeroManage/RouletteView.h"
+#include "Classes/HeroManage/SettingView.h"
 #include "Classes/HeroManage/StarterkitView.h"
+#include "Classes/Shop/ShopView.h"
 
 namespace
 {
@@ -13,12 +19,6 @@ constexpr int kSlotZ = 8;
 constexpr float kSlotScale = 1.1f;
 constexpr int kPopupZ = 3;
 constexpr int kSkillPopupZ = 10;
-
-// Each pop-up arrives with its own screen; until then its factory makes nothing.
-std::shared_ptr<BaseLayer> notYetBuilt()
-{
-    return nullptr;
-}
 } // namespace
 
 void HeroLayer::openPopup(std::shared_ptr<ke::Node> popup, int tag, int z)
@@ -32,8 +32,23 @@ void HeroLayer::openPopup(std::shared_ptr<ke::Node> popup, int tag, int z)
 
 void HeroLayer::CoinShopCallback(ke::Node*)
 {
-    // ShopView: close CloseCallback, changed OnUserDataChangedCallback.
-    OpenInPopupSlot(kPopupShop, kSlotZ, kSlotScale, notYetBuilt);
+    OpenInPopupSlot(kPopupShop, kSlotZ, kSlotScale,
+                    [this]() -> std::shared_ptr<BaseLayer>
+                    {
+                        auto shop = ke::Node::make<ShopView>();
+                        if (!shop->init())
+                            return nullptr;
+                        shop->SetCloseCallback(this, &HeroLayer::CloseCallback);
+                        shop->SetChangedCallback(this, &HeroLayer::OnUserDataChangedCallback);
+                        return shop;
+                    });
+}
+
+void HeroLayer::BuyInCoinShop(int coins, int price)
+{
+    CoinShopCallback(nullptr);
+    if (auto* shop = dynamic_cast<ShopView*>(popupInSlot(kPopupShop)))
+        shop->StartDirectPurchase(coins, price);
 }
 
 void HeroLayer::OnShopOkButton(ke::Node* dialog)
@@ -44,32 +59,64 @@ void HeroLayer::OnShopOkButton(ke::Node* dialog)
 
 void HeroLayer::CouponCallback(ke::Node*)
 {
-    // CouponView: close CloseCallback.
-    OpenInPopupSlot(kPopupCoupon, kSlotZ, kSlotScale, notYetBuilt);
+    OpenInPopupSlot(kPopupCoupon, kSlotZ, kSlotScale,
+                    [this]() -> std::shared_ptr<BaseLayer>
+                    {
+                        auto coupon = ke::Node::make<CouponView>();
+                        if (!coupon->init())
+                            return nullptr;
+                        coupon->SetCloseCallback(this, &HeroLayer::CloseCallback);
+                        return coupon;
+                    });
 }
 
 void HeroLayer::SettingCallback(ke::Node*)
 {
-    // SettingView::initWithLayer(this): close CloseCallback.
-    OpenInPopupSlot(kPopupSetting, kSlotZ, kSlotScale, notYetBuilt);
+    OpenInPopupSlot(kPopupSetting, kSlotZ, kSlotScale,
+                    [this]() -> std::shared_ptr<BaseLayer>
+                    {
+                        auto options = ke::Node::make<SettingView>();
+                        if (!options->initWithLayer(this))
+                            return nullptr;
+                        options->SetCloseCallback(this, &HeroLayer::CloseCallback);
+                        return options;
+                    });
 }
 
-void HeroLayer::RankingCallback(int)
+void HeroLayer::RankingCallback(int startTab)
 {
-    // RankingView::initWithLayer(this), then the start tab: close CloseCallback.
-    OpenInPopupSlot(kPopupRanking, kSlotZ, kSlotScale, notYetBuilt);
+    OpenInPopupSlot(kPopupRanking, kSlotZ, kSlotScale,
+                    [this, startTab]() -> std::shared_ptr<BaseLayer>
+                    {
+                        auto ranking = ke::Node::make<RankingView>();
+                        if (!ranking->initWithLayer(this))
+                            return nullptr;
+                        ranking->SetCloseCallback(this, &HeroLayer::CloseCallback);
+                        ranking->setCurrentTab(startTab);
+                        return ranking;
+                    });
 }
 
 void HeroLayer::RouletteBox()
 {
-    // RouletteView::create: close CloseCallback, changed OnUserDataChangedCallback, shop CoinShopCallback.
-    openPopup(notYetBuilt(), kRouletteTag, kPopupZ);
+    auto roulette = RouletteView::create();
+    if (roulette)
+    {
+        roulette->SetCloseCallback(this, &HeroLayer::CloseCallback);
+        roulette->SetChangedCallback(this, &HeroLayer::OnUserDataChangedCallback);
+        roulette->SetShopCallback(this, &HeroLayer::CoinShopCallback);
+    }
+    openPopup(std::move(roulette), kRouletteTag, kPopupZ);
 }
 
 void HeroLayer::PostBox()
 {
-    // PostView::initWithLayer(this): changed OnUserDataChangedCallback, close CloseCallbackWithAds.
-    openPopup(notYetBuilt(), kHeroPopupTag, kPopupZ);
+    auto post = ke::Node::make<PostView>();
+    if (!post->initWithLayer(this))
+        return;
+    post->SetChangedCallback(this, &HeroLayer::OnUserDataChangedCallback);
+    post->SetCloseCallback(this, &HeroLayer::CloseCallbackWithAds);
+    openPopup(std::move(post), kHeroPopupTag, kPopupZ);
 }
 
 void HeroLayer::GateBox()

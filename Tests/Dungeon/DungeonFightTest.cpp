@@ -398,6 +398,8 @@ TEST_F(DungeonFightTest, TheHealButtonOffersWhatTheGoldAllows)
     EXPECT_TRUE(shows("Not enough golds."));
     pressDialogButton(MessageDialog::kOkButton);
     EXPECT_EQ(layer->childByTag(MessageDialogTag), nullptr);
+    ASSERT_NE(layer->popupInSlot(kPopupSceneShop), nullptr) << "the OK opens the coin shop";
+    stage_->backPressed();
     EXPECT_FALSE(layer->isBusy());
 
     user().coin = 6500;

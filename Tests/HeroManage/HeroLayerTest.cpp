@@ -1,4 +1,5 @@
 #include "Classes/HeroManage/HeroRules.h"
+#include "Classes/HeroManage/RankingView.h"
 #include "Classes/Story/ScriptsceneView.h"
 #include "Tests/HeroManage/HeroFixture.h"
 
@@ -224,6 +225,8 @@ TEST_F(HeroLayerTest, BuyingAHeroAsksSendsWithTheMenuLiveAndShowsTheNewHero)
     tapNode(*refusal->buttons()->childByTag(MessageDialog::kOkButton));
     run(1.0 / 60);
     EXPECT_EQ(dialog<MessageDialog>(), nullptr);
+    EXPECT_NE(menu.popupInSlot(kPopupShop), nullptr) << "the OK opens the coin shop";
+    stage_->backPressed();
     EXPECT_FALSE(menu.isBusy());
 
     menu.selectHero(1);
@@ -350,6 +353,9 @@ TEST_F(HeroLayerTest, RecoveringHpAsksForGoldAndWaitsForTheServer)
             break;
         tapNode(*box->buttons()->childByTag(MessageDialog::kOkButton));
         run(1.0 / 60);
+        // Not enough gold opens the coin shop.
+        if (menu.popupInSlot(kPopupShop))
+            stage_->backPressed();
         EXPECT_FALSE(menu.isBusy());
     }
 
@@ -401,6 +407,8 @@ TEST_F(HeroLayerTest, ARefusedRecoveryLeavesItsDialogUpOverALiveMenu)
         else
             tapNode(*dialog<MessageDialog>()->buttons()->childByTag(MessageDialog::kOkButton));
         run(1.0 / 60);
+        if (menu.popupInSlot(kPopupShop))
+            stage_->backPressed();
         EXPECT_FALSE(menu.isBusy());
     }
 }
@@ -439,10 +447,11 @@ TEST_F(HeroLayerTest, WhatTheMenuShowsByItselfWhenEntered)
     {
         int tutorialMode;
         bool notice, unread;
-        bool tutorial, mailNotice;
+        bool tutorial, mailNotice, boards;
     } cases[] = {
-        {0, false, true, true, false}, {1, false, false, true, false}, {4, true, false, true, false},
-        {3, false, true, false, true}, {3, true, true, false, false},  {2, false, false, false, false},
+        {0, false, true, true, false, false}, {1, false, false, true, false, false},
+        {4, true, false, true, false, false}, {3, false, true, false, true, false},
+        {3, true, true, false, false, true},  {2, false, false, false, false, false},
     };
     for (const auto& c : cases)
     {
@@ -454,7 +463,14 @@ TEST_F(HeroLayerTest, WhatTheMenuShowsByItselfWhenEntered)
         EXPECT_EQ(tutorial != nullptr, c.tutorial) << c.tutorialMode;
         auto* mail = dialog<QuestDialog>();
         EXPECT_EQ(mail != nullptr, c.mailNotice) << c.tutorialMode;
-        EXPECT_EQ(menu.isBusy(), c.tutorial || c.mailNotice);
+        // The notice opens the leader boards at their notice tab.
+        auto* boards = menu.childByTag<RankingView>(kMainMenuPopupSlotTag);
+        EXPECT_EQ(boards != nullptr, c.boards) << c.tutorialMode;
+        if (boards)
+        {
+            EXPECT_EQ(boards->currentTab(), kTabNotice);
+        }
+        EXPECT_EQ(menu.isBusy(), c.tutorial || c.mailNotice || c.boards);
         if (mail)
         {
             EXPECT_EQ(mail->message(), "You received a mail.\nPlease confirm in a [POST] menu");

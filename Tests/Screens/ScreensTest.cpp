@@ -5,9 +5,14 @@
 #include "Classes/Bridge/Native.h"
 #include "Classes/Dungeon/DungeonLayer.h"
 #include "Classes/Dungeon/DungeonListView.h"
+#include "Classes/HeroManage/CouponView.h"
 #include "Classes/HeroManage/HeroLayer.h"
+#include "Classes/HeroManage/PostView.h"
+#include "Classes/HeroManage/RankingView.h"
 #include "Classes/HeroManage/ReserveView.h"
+#include "Classes/HeroManage/RouletteView.h"
 #include "Classes/Kit/LoadingScene.h"
+#include "Classes/Shop/ShopView.h"
 #include "Classes/State/StateHost.h"
 #include "Classes/State/UserData.h"
 #include "Engine/Log.h"
@@ -79,6 +84,34 @@ void seatPlayerFurtherOn(UserData& u)
     u.nowHP = 1840;
     u.cacheBaseHp = 2300;
 }
+
+// A reply as the game server would have sent it.
+ke::HttpResponse reply(std::string body)
+{
+    ke::HttpResponse response;
+    response.succeeded = true;
+    response.status = 200;
+    response.body = std::move(body);
+    return response;
+}
+
+constexpr const char* kBoardsReply = R"({"result":100,"ranking":{"myrank_power":4,"myscore_power":48210,
+    "myrank_total":2,"myscore_guild":5120,"myguild_name":"Dawnguard","myguild_level":4,
+    "notice":"%5B%EC%9D%B4%EB%B2%88%20%EC%A3%BC%5D%20%EB%8D%98%EC%A0%84%20%EA%B3%A8%EB%93%9C%202%EB%B0%B0%0A%0AThis%20week%3A%20double%20gold%20in%20every%20dungeon.",
+    "power":[{"rank":1,"name":"Valkyrie","grade":12,"score":98200},{"rank":2,"name":"검은늑대","grade":11,"score":87450},
+             {"rank":3,"name":"Ironhide","grade":10,"score":61030},{"rank":4,"name":"Aria","grade":9,"score":48210},
+             {"rank":5,"name":"별빛기사","grade":9,"score":45500},{"rank":6,"name":"Thorn","grade":8,"score":40120},
+             {"rank":7,"name":"Mirae","grade":7,"score":33800},{"rank":8,"name":"Grimholt","grade":6,"score":29950},
+             {"rank":9,"name":"하늘검","grade":5,"score":21010},{"rank":10,"name":"Quill","grade":4,"score":15300}],
+    "guild":[{"rank":1,"name":"Red Keep","grade":7,"score":9100},{"rank":2,"name":"Dawnguard","grade":4,"score":5120},
+             {"rank":3,"name":"바람의 언덕","grade":3,"score":2400}]}})";
+
+constexpr const char* kMailReply = R"({"PostList":[
+    {"id":1,"sender":"GM","msg":"Welcome%20back%2C%20hero!","msgkr":"%EB%8F%8C%EC%95%84%EC%98%A4%EC%8B%A0%20%EA%B2%83%EC%9D%84%20%ED%99%98%EC%98%81%ED%95%A9%EB%8B%88%EB%8B%A4!","item_type":1,"item_count":5000},
+    {"id":2,"sender":"Event","msg":"Lucky pockets for the weekend","msgkr":"%EC%A3%BC%EB%A7%90%20%EB%B3%B5%EC%A3%BC%EB%A8%B8%EB%8B%88","item_type":2,"item_count":3},
+    {"id":3,"sender":"Coupon","msg":"WELCOME coupon","item_type":3,"item_count":2},
+    {"id":4,"sender":"Coupon","msg":"WELCOME coupon","item_type":4,"item_count":2},
+    {"id":5,"sender":"Notice","msg":"Server maintenance on Thursday","item_type":0,"item_count":0}]})";
 
 // The player further on, with the first dungeons listed: two open, one locked by the first's clear, one by rank.
 void seatDungeons(UserData& u)
@@ -176,6 +209,104 @@ const Screen kScreens[] = {
          ASSERT_TRUE(view->initWithLayer(&dynamic_cast<HeroLayer&>(layer)));
          layer.addChild(std::move(view), 53, kHeroPopupTag);
      }},
+    // The pop-up services, with the replies a server would give.
+    {"leader-boards", kSceneMainMenu, seatPlayerFurtherOn,
+     [](ke::Node& layer)
+     {
+         dynamic_cast<HeroLayer&>(layer).RankingCallback(kTabPower);
+         auto* view = layer.childByTag<RankingView>(kMainMenuPopupSlotTag);
+         ASSERT_NE(view, nullptr);
+         view->OnMovRankingCompleted(reply(kBoardsReply));
+     }},
+    {"leader-boards-union", kSceneMainMenu,
+     [](UserData& u)
+     {
+         seatPlayerFurtherOn(u);
+         u.guild = 3;
+     },
+     [](ke::Node& layer)
+     {
+         dynamic_cast<HeroLayer&>(layer).RankingCallback(kTabUnion);
+         layer.childByTag<RankingView>(kMainMenuPopupSlotTag)->OnMovRankingCompleted(reply(kBoardsReply));
+     }},
+    {"leader-boards-notice", kSceneMainMenu, seatPlayerFurtherOn,
+     [](ke::Node& layer)
+     {
+         dynamic_cast<HeroLayer&>(layer).RankingCallback(kTabNotice);
+         layer.childByTag<RankingView>(kMainMenuPopupSlotTag)->OnMovRankingCompleted(reply(kBoardsReply));
+     }},
+    {"leader-boards-loading", kSceneMainMenu, seatPlayerFurtherOn,
+     [](ke::Node& layer) { dynamic_cast<HeroLayer&>(layer).RankingCallback(kTabLevel); }},
+    {"weekly-notice", kSceneMainMenu, seatPlayerFurtherOn,
+     [](ke::Node& layer)
+     {
+         auto view = ke::Node::make<NoticeView>();
+         ASSERT_TRUE(view->initWithLayer(&layer));
+         NoticeView* notice = view.get();
+         view->setScale(1.1f);
+         layer.addChild(std::move(view), 16, kScenePopupSlotTag);
+         notice->OnMovNoticeCompleted(reply(R"({"result":100,"weeknotice":{"notice1":
+            "Field%20war%20this%20week%3A%0A-%20Territories%201%20to%205%20open%0A-%20Double%20points%20on%20Sunday"}})"));
+     }},
+    {"coupon", kSceneMainMenu, seatPlayerFurtherOn,
+     [](ke::Node& layer) { dynamic_cast<HeroLayer&>(layer).CouponCallback(nullptr); }},
+    {"coupon-question", kSceneMainMenu, seatPlayerFurtherOn,
+     [](ke::Node& layer)
+     {
+         dynamic_cast<HeroLayer&>(layer).CouponCallback(nullptr);
+         auto* coupon = layer.childByTag<CouponView>(kMainMenuPopupSlotTag);
+         ASSERT_NE(coupon, nullptr);
+         coupon->editBox()->setString("KELVA2026WELCOME");
+         coupon->ConfirmCouponInput();
+     }},
+    {"mail", kSceneMainMenu, seatPlayerFurtherOn,
+     [](ke::Node& layer)
+     {
+         dynamic_cast<HeroLayer&>(layer).PostBox();
+         auto* mail = layer.childByTag<PostView>(kHeroPopupTag);
+         ASSERT_NE(mail, nullptr);
+         mail->readPostList(kMailReply);
+     }},
+    {"mail-empty", kSceneMainMenu, seatPlayerFurtherOn,
+     [](ke::Node& layer)
+     {
+         dynamic_cast<HeroLayer&>(layer).PostBox();
+         layer.childByTag<PostView>(kHeroPopupTag)->readPostList(R"({"PostList":[]})");
+     }},
+    {"coin-shop", kSceneMainMenu, seatPlayerFurtherOn,
+     [](ke::Node& layer) { dynamic_cast<HeroLayer&>(layer).CoinShopCallback(nullptr); }},
+    {"coin-shop-outcome", kSceneMainMenu, seatPlayerFurtherOn,
+     [](ke::Node& layer)
+     {
+         auto& menu = dynamic_cast<HeroLayer&>(layer);
+         menu.CoinShopCallback(nullptr);
+         auto* shop = dynamic_cast<ShopView*>(menu.popupInSlot(kPopupShop));
+         ASSERT_NE(shop, nullptr);
+         shop->MessageBox(JudgeCharge(true, kChargeStarterKitOnce, UserData::isKorean()).message);
+     }},
+    {"roulette", kSceneMainMenu,
+     [](UserData& u)
+     {
+         seatPlayerFurtherOn(u);
+         u.rouletteticket = 7;
+     },
+     [](ke::Node& layer) { dynamic_cast<HeroLayer&>(layer).RouletteBox(); }},
+    {"roulette-pack-question", kSceneMainMenu, seatPlayerFurtherOn,
+     [](ke::Node& layer)
+     {
+         auto& menu = dynamic_cast<HeroLayer&>(layer);
+         menu.RouletteBox();
+         menu.childByTag<RouletteView>(kRouletteTag)->buyRoulette(3);
+     }},
+    {"roulette-empty", kSceneMainMenu, seatPlayerFurtherOn,
+     [](ke::Node& layer)
+     {
+         auto& menu = dynamic_cast<HeroLayer&>(layer);
+         menu.RouletteBox();
+         menu.childByTag<RouletteView>(kRouletteTag)->startRoulette(0);
+     }},
+    {"options", kSceneMainMenu, seatPlayerFurtherOn,
+     [](ke::Node& layer) { dynamic_cast<HeroLayer&>(layer).SettingCallback(nullptr); }},
     {"dungeon-list", kSceneDungeon, seatDungeons,
      [](ke::Node& layer) { layer.childByTag<DungeonListView>(kDungeonListTag)->readDungeonList(R"({"result":100})"); }},
     {"dungeon-walk", kSceneDungeon, seatDungeons, [](ke::Node& layer) { dungeonIn(layer); }},

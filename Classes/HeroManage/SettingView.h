@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Classes/Kit/PopupView.h"
+
+#include <memory>
+#include <string>
+
+namespace ke
+{
+struct HttpResponse;
+}
+
+// The switches of the options, by item tag.
+enum SettingTag : int
+{
+    kSettingMusic = 201,
+    kSettingEffects = 202,
+    kSettingVibration = 203,
+    kSettingPush = 204,
+};
+
+// The version the options show.
+inline constexpr const char* kClientVersionText = "1.0.1";
+
+// The options of the main menu: music, effects and vibration through the sound manager, which keeps them in
+// "setting.dat"; push notices through the push server and the save; the version and the player's id.
+class SettingView : public PopupView
+{
+public:
+    bool initWithLayer(ke::Node* owner);
+
+    void onEnter() override;
+    void onExit() override;
+
+    // A switch was flipped.
+    void SettingCallback(ke::Node* item);
+    void RequestPushBlock(int enabled);
+    void OnMovChangePushCompleted(const ke::HttpResponse& response);
+
+    // The name change of the push server; no screen offers it.
+    void RequestChangeName(const std::string& name);
+    void OnMovChangeNameCompleted(const ke::HttpResponse& response);
+
+private:
+    std::weak_ptr<ke::Node> owner_;
+};

@@ -1,0 +1,110 @@
+#include "Classes/Kit/PopupView.h"
+
+#include "Classes/Bridge/SoundManager.h"
+#include "Engine/Log.h"
+#include "Engine/Stage.h"
+
+namespace
+{
+constexpr const char* kReservedMessageTimer = "reserveMessageBox";
+}
+
+PopupView::PopupView(float messageDelay) : centre_{winSize_.width / 2, winSize_.height / 2}, messageDelay_(messageDelay)
+{
+}
+
+void PopupView::onEnter()
+{
+    BaseLayer::onEnter();
+    setBackEnabled(true);
+}
+
+void PopupView::onBack()
+{
+    FireCloseCallback();
+}
+
+void PopupView::FireCloseCallback()
+{
+    closeCallback_(this);
+}
+
+void PopupView::FireChangedCallback()
+{
+    changedCallback_(this);
+}
+
+// ---- Building ---------------------------------------------------------------------------------------------------
+
+void PopupView::AddDimLayer()
+{
+    auto dim = ke::ColorLayer::create({0, 0, 0, kPopupDimming}, winSize_);
+    dim->setPosition(0, 0);
+    addChild(dim);
+}
+
+ke::Sprite* PopupView::AddPanel(std::string_view file, ke::Vec2 offset, int z)
+{
+    auto panel = ke::Sprite::create(file);
+    panel->setAnchorPoint({0.5f, 0.5f});
+    panel->setPosition(centre_.x + offset.x, centre_.y + offset.y);
+    ke::Sprite* added = panel.get();
+    addChild(std::move(panel), z);
+    return added;
+}
+
+std::shared_ptr<ke::MenuItemPicture> PopupView::MakeCloseButton(int tag)
+{
+    auto close = ke::MenuItemPicture::fromFiles(kCloseButtonNormal, kCloseButtonSelected,
+                                                [this](ke::Node* item) { OnCloseButton(item); });
+    close->setTag(tag);
+    return close;
+}
+
+ke::Menu* PopupView::AddCloseButton(ke::Vec2 offset, int z, int tag)
+{
+    auto close = MakeCloseButton(tag);
+    close->setAnchorPoint({0.5f, 0.5f});
+    close->setPosition(centre_.x + offset.x, centre_.y + offset.y);
+    auto menu = ke::Menu::create();
+    menu->setPosition(0, 0);
+    menu->addItem(std::move(close), 0, tag);
+    ke::Menu* added = menu.get();
+    addChild(std::move(menu), z);
+    return added;
+}
+
+void PopupView::OnCloseButton(ke::Node*)
+{
+    kelvadore::SoundManager::sharedManager().PlayEffect(kButtonClickSound, false);
+    onBack();
+}
+
+// ---- The message box --------------------------------------------------------------------------------------------
+
+void PopupView::reserveMessageBox(std::string text)
+{
+    reservedMessage_ = std::move(text);
+    scheduleOnce(
+        kReservedMessageTimer, [this] { scheduledMessageBox(); }, messageDelay_);
+}
+
+void PopupView::scheduledMessageBox()
+{
+    MessageBox(reservedMessage_);
+}
+
+void PopupView::MessageBox(const std::string& text)
+{
+    auto dialog = ke::Node::make<MessageDialog>();
+    if (!dialog->InitWithTarget(text, CallWithNode(this, &PopupView::OnMessageBoxOkButton), {}))
+        return;
+    dialog->setPosition(centre_);
+    addChild(std::move(dialog), kMessageDialogZ, MessageDialogTag);
+}
+
+void PopupView::OnMessageBoxOkButton(ke::Node* dialog)
+{
+    if (dialog && dialog->parent() == this)
+        removeChild(dialog, true);
+}
