@@ -64,6 +64,8 @@ void UserData::WriteDocumentWithCoin(rapidjson::Document& document, int, int, bo
     user.AddMember("last_launched", deviceTime(), allocator);
     user.AddMember("last_webnotice", last_webnotice, allocator);
     user.AddMember("last_webnoticeHide", last_webnoticeHide, allocator);
+    // The push switch goes to the server with every login, so the device must remember the player's choice.
+    user.AddMember("push_enable", push_enable, allocator);
     document.SetObject();
     document.AddMember("UserData", user, allocator);
 }

@@ -30,7 +30,8 @@ TEST_F(SaveTest, AFirstStartWritesAFreshScrambledSave)
     EXPECT_EQ(save["launch_total"].toInt(), 1);
     EXPECT_EQ(save["last_launched"].toInt(), UserData::deviceTime());
     EXPECT_EQ(document.MemberCount(), 1u);
-    EXPECT_EQ(save.value()->MemberCount(), 7u);
+    EXPECT_EQ(save["push_enable"].toBool(), true);
+    EXPECT_EQ(save.value()->MemberCount(), 8u);
 }
 
 TEST_F(SaveTest, TheNextStartReadsTheHeaderScrambledOrPlain)

@@ -1,0 +1,215 @@
+// A new player buys gold, spins the roulette and changes the options, then starts the game again: the real
+// application off screen against the game server in the same process, over HTTP. The store is the desktop's
+// sandbox: the test pays as the desktop host does.
+
+#include "Classes/App/TitleLayer.h"
+#include "Classes/Bridge/SoundManager.h"
+#include "Classes/HeroManage/HeroLayer.h"
+#include "Classes/HeroManage/RouletteView.h"
+#include "Classes/HeroManage/SettingView.h"
+#include "Classes/HeroManage/StarterkitView.h"
+#include "Classes/Kit/QuestDialog.h"
+#include "Classes/Shop/ShopView.h"
+#include "Social/HostCallbacks.h"
+#include "Tests/Harness/GameFixture.h"
+
+namespace
+{
+
+class PopupsJourney : public gametest::GameTest
+{
+protected:
+    HeroLayer* menu()
+    {
+        ke::Node* scene = runningScene();
+        return scene ? scene->childByTag<HeroLayer>(MainLayerTag) : nullptr;
+    }
+
+    ShopView* shop() { return menu() ? dynamic_cast<ShopView*>(menu()->popupInSlot(kPopupShop)) : nullptr; }
+    RouletteView* roulette() { return menu() ? menu()->childByTag<RouletteView>(kRouletteTag) : nullptr; }
+
+    // The message box or speech box open anywhere on the main menu, or null.
+    template <typename Dialog> Dialog* dialogUnder(ke::Node* node)
+    {
+        if (!node)
+            return nullptr;
+        if (auto* dialog = dynamic_cast<Dialog*>(node))
+            return dialog;
+        for (const auto& child : node->children())
+            if (Dialog* found = dialogUnder<Dialog>(child.get()))
+                return found;
+        return nullptr;
+    }
+    MessageDialog* box() { return dialogUnder<MessageDialog>(menu()); }
+    QuestDialog* speech() { return dialogUnder<QuestDialog>(menu()); }
+
+    void tapNode(const ke::Node& node)
+    {
+        const ke::Rect b = node.worldBox();
+        harness().tap(b.minX() + b.size.width / 2, b.minY() + b.size.height / 2);
+    }
+
+    // Title, server, and the opening when there is one, up to the main menu.
+    void logIn()
+    {
+        ASSERT_TRUE(stepUntil(
+            [&]
+            {
+                auto* title = runningScene() ? runningScene()->childByTag<TitleLayer>(MainLayerTag) : nullptr;
+                return title && !title->childByTag(LoadingOverlayTag) && item(TitleLayer::kServerButtonTag);
+            },
+            5));
+        ASSERT_TRUE(press(TitleLayer::kServerButtonTag));
+        ASSERT_TRUE(stepUntil(
+            [&]
+            {
+                auto* title = runningScene() ? runningScene()->childByTag<TitleLayer>(MainLayerTag) : nullptr;
+                if (title && title->openingDone())
+                    harness().tap(640, 360);
+                return menu() != nullptr;
+            },
+            90));
+        step(0.5);
+    }
+
+    // A store purchase paid with a sandbox receipt, as the desktop host answers.
+    void storePays(int code, char digit)
+    {
+        kelvadore::hostcallbacks::sendChargeResultSuccess(code, "sandbox-" + std::string(32, digit), "sandbox");
+    }
+
+    MessageDialog* waitForBox()
+    {
+        stepUntil([&] { return box() != nullptr; }, 5);
+        return box();
+    }
+
+    void okTheBox()
+    {
+        ASSERT_NE(box(), nullptr);
+        tapNode(*box()->buttons()->childByTag(MessageDialog::kOkButton));
+        step(0.1);
+    }
+
+    void closeSpeech()
+    {
+        ASSERT_TRUE(stepUntil([&] { return speech() != nullptr; }, 5));
+        tapNode(*speech());
+        step(0.1);
+    }
+};
+
+TEST_F(PopupsJourney, GoldPocketsAndOptionsAreKeptAcrossARestart)
+{
+    launch("en");
+    logIn();
+    ASSERT_NE(menu(), nullptr);
+    UserData& user = UserData::getInstance();
+
+    // The first tutorial: skipped, and the name it asks for.
+    ASSERT_TRUE(stepUntil([&] { return item(QuestMessageDialog::kSkipButton) != nullptr; }, 5));
+    ASSERT_TRUE(press(QuestMessageDialog::kSkipButton));
+    step(3);
+    harness().tap(640, 360);
+    step(1);
+    ASSERT_TRUE(harness().textEntry().type("Arden"));
+    ASSERT_NE(waitForBox(), nullptr);
+    okTheBox();
+    ASSERT_TRUE(stepUntil([&] { return !menu()->isBusy(); }, 10)) << "the tutorial is over";
+    const int64_t goldAtStart = user.coin;
+
+    // A pack from the list, then the same receipt once more, and a purchase the store kept from before.
+    ASSERT_TRUE(press(static_cast<int>(MenuTag::Shop)));
+    step(0.1);
+    ASSERT_TRUE(press(kBuyButtonTag + 1));
+    storePays(3000, 'b');
+    ASSERT_NE(waitForBox(), nullptr);
+    EXPECT_EQ(user.coin, goldAtStart + 300'000);
+    okTheBox();
+    storePays(3000, 'b');
+    ASSERT_NE(waitForBox(), nullptr);
+    EXPECT_EQ(box()->message(), "You already purchased this item.");
+    okTheBox();
+    storePays(30000, 'c');
+    ASSERT_NE(waitForBox(), nullptr);
+    EXPECT_EQ(box()->message(), "Golds purchased.") << "checked at the store's own price";
+    EXPECT_EQ(user.coin, goldAtStart + 4'300'000);
+    okTheBox();
+    harness().back();
+    step(0.1);
+    ASSERT_EQ(shop(), nullptr);
+
+    // Six pockets, and a spin.
+    ASSERT_TRUE(press(static_cast<int>(MenuTag::Roulette)));
+    step(0.1);
+    ASSERT_NE(roulette(), nullptr);
+    ASSERT_TRUE(press(kRoulettePackButton + 1));
+    step(0.1);
+    okTheBox();
+    closeSpeech();
+    EXPECT_EQ(user.rouletteticket, 6);
+    EXPECT_EQ(user.coin, goldAtStart + 3'800'000);
+    ASSERT_TRUE(press(kRouletteSpinButton));
+    ASSERT_TRUE(stepUntil([&] { return speech() != nullptr; }, 5)) << "the wheel stops and tells the prize";
+    const RoulettePrize won = roulette()->prize();
+    EXPECT_EQ(user.rouletteticket, 5 + won.pockets);
+    EXPECT_EQ(user.coin, goldAtStart + 3'800'000 + won.gold);
+    EXPECT_EQ(speech()->message(), RoulettePrizeText(won, false));
+    closeSpeech();
+    harness().back();
+    step(0.1);
+    ASSERT_EQ(roulette(), nullptr);
+
+    // The options: no effects, no vibration, no push notices.
+    ASSERT_TRUE(press(static_cast<int>(MenuTag::Settings)));
+    step(0.1);
+    for (int tag : {kSettingEffects, kSettingVibration, kSettingPush})
+    {
+        ASSERT_TRUE(press(tag)) << tag;
+        step(0.2);
+    }
+    ASSERT_TRUE(press(kCloseButtonTag));
+    step(0.1);
+    EXPECT_FALSE(user.push_enable);
+
+    const int64_t gold = user.coin;
+    const int pockets = user.rouletteticket;
+    const int antiBreak = user.abpotion;
+    const int probUp = user.pupotion;
+    quit();
+
+    launch("en");
+    logIn();
+    const UserData& again = UserData::getInstance();
+    EXPECT_EQ(again.coin, gold);
+    EXPECT_EQ(again.rouletteticket, pockets);
+    EXPECT_EQ(again.abpotion, antiBreak);
+    EXPECT_EQ(again.pupotion, probUp);
+    EXPECT_FALSE(again.push_enable);
+    const auto& sound = kelvadore::SoundManager::sharedManager();
+    EXPECT_FALSE(sound.IsSoundEffectsOn()) << "read back from setting.dat";
+    EXPECT_FALSE(sound.IsVibrationOn());
+    EXPECT_TRUE(sound.IsBackgroundMusicOn());
+
+    // On this start the starter kit is offered. It is bought through the shop, which waits for the outcome and
+    // then closes.
+    ASSERT_TRUE(stepUntil([&] { return item(StarterkitView::kBuyButton) != nullptr; }, 5))
+        << "the starter kit is offered";
+    ASSERT_TRUE(press(StarterkitView::kBuyButton));
+    step(0.1);
+    ASSERT_NE(shop(), nullptr);
+    EXPECT_TRUE(shop()->isBusy());
+    harness().back();
+    step(0.1);
+    ASSERT_NE(shop(), nullptr) << "Back waits for the outcome";
+    storePays(kStarterKitPrice, 'd');
+    ASSERT_NE(waitForBox(), nullptr);
+    EXPECT_EQ(box()->message(), "Golds purchased.");
+    EXPECT_EQ(again.coin, gold + 3'000'000);
+    EXPECT_EQ(again.abpotion, antiBreak + 60);
+    EXPECT_EQ(again.starterkit, 0);
+    okTheBox();
+    EXPECT_EQ(shop(), nullptr);
+}
+
+} // namespace
