@@ -69,6 +69,7 @@ struct GameServer::Running
     Clock* clock = nullptr;
     Random* random = nullptr;
     std::uint8_t scrambleByte = protocol::kDefaultScrambleByte;
+    std::string scrambleKey{protocol::kDefaultScrambleKey};
     std::mutex lock; // one request at a time: the clock, the random numbers and the database are not shared
     httplib::Server http;
     std::thread listener;
@@ -93,7 +94,8 @@ struct GameServer::Running
                                     *clock,
                                     *random,
                                     scrambleByte,
-                                    hostAndPort(request.local_addr, request.local_port)};
+                                    hostAndPort(request.local_addr, request.local_port),
+                                    scrambleKey};
                 reply = route.page(*form, context);
                 if (reply.result == kResultOk)
                     transaction.commit();
@@ -141,6 +143,7 @@ Started GameServer::start(const ServerSettings& settings, Clock& clock, Random& 
     running->clock = &clock;
     running->random = &random;
     running->scrambleByte = settings.scramble.byte;
+    running->scrambleKey = settings.scramble.key;
 
     httplib::Server& http = running->http;
     for (const PageRoute& route : pageRoutes())

@@ -1,5 +1,6 @@
 #include "Classes/App/AppDelegate.h"
 #include "Classes/App/TitleLayer.h"
+#include "Classes/Dungeon/DungeonLayer.h"
 #include "Classes/HeroManage/HeroLayer.h"
 #include "Classes/Kit/LoadingScene.h"
 
@@ -7,4 +8,5 @@ void RegisterSceneTargets()
 {
     RegisterSceneTarget(kSceneTitle, [] { return ke::Node::make<TitleLayer>(); });
     RegisterSceneTarget(kSceneMainMenu, [] { return ke::Node::make<HeroLayer>(); });
+    RegisterSceneTarget(kSceneDungeon, [] { return ke::Node::make<DungeonLayer>(); });
 }

@@ -220,6 +220,24 @@ void TitleLayer::RequestServerList()
         .send(this, &TitleLayer::OnMovServerListCompleted);
 }
 
+void TitleLayer::RequestSendPushKey()
+{
+    const UserData& user = UserData::getInstance();
+    ServerCall("/option_save_pushkey.php", "changepush")
+        .field("useridx", user.guestKey)
+        .field("pushkey", kelvadore::Native::getPushKey())
+        .field("enabled", 1)
+        .send(this, &TitleLayer::OnMovPushkeyCompleted);
+}
+
+void TitleLayer::OnMovPushkeyCompleted(const ke::HttpResponse&) {}
+
+void TitleLayer::MoveTitle(ke::Node* node)
+{
+    if (node)
+        node->run(ke::forever(ke::sequence(ke::moveBy(1.5f, {0, 10}), ke::moveBy(1.5f, {0, -10}))));
+}
+
 void TitleLayer::OnMovServerListCompleted(const ke::HttpResponse& response)
 {
     // A list that arrives after the title was left has nobody to show it to.

@@ -45,6 +45,11 @@ public:
     void scheduledPreloadSound(float dt);
     void RequestServerList();
     void OnMovServerListCompleted(const ke::HttpResponse& response);
+    // Present for a title that registers its push key; nothing in this scene sends it.
+    void RequestSendPushKey();
+    void OnMovPushkeyCompleted(const ke::HttpResponse& response);
+    // Bobs a node up and down for ever.
+    void MoveTitle(ke::Node* node);
     void MenuCallback(ke::Node* item);
     // A server row of the table started the login download.
     void SetLoginPending() override { loginPending_ = true; }

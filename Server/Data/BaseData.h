@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Server/Data/DungeonData.h"
 #include "Server/Rules/Records.h"
 
 #include <array>
@@ -83,6 +84,7 @@ public:
     // The highest level of any type.
     int topLevel() const;
     const HeroKind* hero(int type) const;
+    const DungeonData& dungeons() const { return dungeons_; }
 
     static std::string_view fileName(BaseKind kind);
     static std::optional<BaseKind> kindOfRequest(std::string_view info); // "item", "stage", "field", "dun"
@@ -94,6 +96,7 @@ private:
     std::array<std::int64_t, 4> stamps_{};
     std::map<std::pair<int, int>, ItemKind> items_;
     std::map<int, HeroKind> heroes_;
+    DungeonData dungeons_;
 };
 
 } // namespace kvs

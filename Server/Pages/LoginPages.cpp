@@ -1,8 +1,10 @@
 // The way in: the server list, the login download and the base-data tables.
+#include "Server/Pages/DungeonDocument.h"
 #include "Server/Pages/Pages.h"
 #include "Server/Pages/UserDocument.h"
 #include "Server/Rules/Accounts.h"
 #include "Server/Rules/Starting.h"
+#include "Server/Store/DungeonStore.h"
 
 #include <algorithm>
 #include <climits>
@@ -109,6 +111,7 @@ Reply loginPage(const Form& form, PageContext& context)
     ReplyBuilder reply(kResultOk);
     UserDocument document(reply.json(), state.player, store.unreadMailCount(player->idx), now);
     document.wholeState(state, context.base, store.newestNotice());
+    putFindings(document.json(), *DungeonStore(store.database()).adventurer(player->idx));
     document.end();
     return reply.finish();
 }

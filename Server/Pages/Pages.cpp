@@ -1,5 +1,7 @@
 #include "Server/Pages/Pages.h"
 
+#include "Server/Pages/DungeonPages.h"
+
 #include <array>
 
 namespace kvs
@@ -24,6 +26,9 @@ std::span<const PageRoute> pageRoutes()
         PageRoute{"/ranking_simple.php", &rankingPage},
         PageRoute{"/skill_list_v2.php", &skillListPage},
         PageRoute{"/skill_lvup_v2.php", &skillTrainingPage},
+        PageRoute{"/dungeon.php", &dungeonListPage},
+        PageRoute{"/dungeon_explorer.php", &dungeonWalkPage},
+        PageRoute{"/battle_v2.php", &battleReportPage},
     };
     return kRoutes;
 }

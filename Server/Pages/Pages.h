@@ -26,7 +26,8 @@ struct PageContext
     Clock& clock;
     Random& random;
     std::uint8_t scrambleByte;
-    std::string ownAddress; // host:port at which this request reached the server
+    std::string ownAddress;       // host:port at which this request reached the server
+    std::string_view scrambleKey; // the battle tokens'
 };
 
 using Page = Reply (*)(const Form& form, PageContext& context);

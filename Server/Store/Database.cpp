@@ -1,5 +1,7 @@
 #include "Server/Store/Database.h"
 
+#include "Server/Store/DungeonSchema.h"
+
 #include <SQLiteCpp/Transaction.h>
 
 #include <algorithm>
@@ -123,6 +125,8 @@ constexpr std::array<const char*, kSchemaVersion> kMigrations{
     CREATE INDEX players_by_power ON players(power);
     ALTER TABLE heroes ADD COLUMN skill_level INTEGER NOT NULL DEFAULT 0 CHECK (skill_level BETWEEN 0 AND 10);
     )sql",
+    // The dungeons.
+    kDungeonSchema,
 };
 
 } // namespace

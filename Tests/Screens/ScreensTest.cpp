@@ -3,6 +3,8 @@
 // is also written there as a PNG to look at.
 
 #include "Classes/Bridge/Native.h"
+#include "Classes/Dungeon/DungeonLayer.h"
+#include "Classes/Dungeon/DungeonListView.h"
 #include "Classes/HeroManage/HeroLayer.h"
 #include "Classes/HeroManage/ReserveView.h"
 #include "Classes/Kit/LoadingScene.h"
@@ -12,6 +14,7 @@
 #include "Classes/State/StateHost.h"
 #include "Classes/State/UserData.h"
 #include "Engine/Log.h"
+#include "Engine/Stage.h"
 #include "Hosts/Headless/Harness.h"
 #include "Hosts/Headless/RecordingHost.h"
 #include "Tests/HeroManage/HeroFixture.h"
@@ -80,6 +83,46 @@ void seatPlayerFurtherOn(UserData& u)
     u.cacheBaseHp = 2300;
 }
 
+// The player further on, with the first dungeons listed: two open, one locked by the first's clear, one by rank.
+void seatDungeons(UserData& u)
+{
+    seatPlayerFurtherOn(u);
+    u.tutorial_mode = 5;
+    u.username = "Aria";
+    u.aadelay = 0.8f;
+    const struct
+    {
+        int index;
+        int progress;
+        int playable;
+        int reason;
+        int value;
+    } rows[] = {{1, 7, 1, 0, 0}, {2, 0, 1, 0, 0}, {3, 0, 0, 1, 2}, {4, 0, 0, 2, 30}};
+    for (const auto& row : rows)
+    {
+        _DungeonBaseInfo& d = u.dungeons[row.index];
+        d.show_enabled = 1;
+        d.play_enabled = row.playable;
+        d.progress = row.progress;
+        d.play_enabled_reason = row.reason;
+        d.play_enabled_value = row.value;
+        d.nameColorR = d.nameColorG = d.nameColorB = -1;
+    }
+    _DungeonMobState& rat = u.dungeonMobs[1];
+    rat.enemyIndex = 1;
+    rat.maxHP = 88;
+    rat.nowHP = 61;
+    rat.atkdelay = 3;
+}
+
+// In the cellar; what a screen shows after that is given a moment to arrive, as the pictures fade in.
+DungeonLayer& dungeonIn(ke::Node& layer)
+{
+    auto& dungeon = dynamic_cast<DungeonLayer&>(layer);
+    dungeon.openDungeon(1);
+    return dungeon;
+}
+
 const Screen kScreens[] = {
     {"main-menu", kSceneMainMenu, herotest::SeatPlayer, nullptr},
     {"main-menu-further-on", kSceneMainMenu, seatPlayerFurtherOn, nullptr},
@@ -135,6 +178,36 @@ const Screen kScreens[] = {
          auto view = ke::Node::make<ReserveView>();
          ASSERT_TRUE(view->initWithLayer(&dynamic_cast<HeroLayer&>(layer)));
          layer.addChild(std::move(view), 53, kHeroPopupTag);
+     }},
+    {"dungeon-list", kSceneDungeon, seatDungeons,
+     [](ke::Node& layer) { layer.childByTag<DungeonListView>(kDungeonListTag)->readDungeonList(R"({"result":100})"); }},
+    {"dungeon-walk", kSceneDungeon, seatDungeons, [](ke::Node& layer) { dungeonIn(layer); }},
+    {"dungeon-encounter", kSceneDungeon, seatDungeons,
+     [](ke::Node& layer)
+     {
+         dungeonIn(layer).CreateEnemy();
+         ke::stage().step(1.2f);
+     }},
+    {"dungeon-reward", kSceneDungeon, seatDungeons,
+     [](ke::Node& layer)
+     {
+         dungeonIn(layer).playEffect_item(1, 1500);
+         ke::stage().step(1.0f);
+     }},
+    {"dungeon-gate-piece", kSceneDungeon, seatDungeons,
+     [](ke::Node& layer)
+     {
+         dungeonIn(layer).playEffect_item(8, 17);
+         ke::stage().step(1.0f);
+     }},
+    {"dungeon-union-damage", kSceneDungeon, seatDungeons,
+     [](ke::Node& layer)
+     {
+         rapidjson::Document list;
+         protocol::parseJson(R"([{"cacheName":"Aria","damage":18250,"userindex":42},)"
+                             R"({"cacheName":"Brassmarrow Vanguard","damage":9120},{"cacheName":"Ilsa","damage":40}])",
+                             list);
+         dungeonIn(layer).ShowGuildDamage(list, GuildDamageStyle::Walk);
      }},
     // The kit's spare widgets, which no screen opens, laid over the main menu.
     {"sound-switches", kSceneMainMenu, herotest::SeatPlayer,
@@ -222,6 +295,7 @@ TEST_P(ScreensTest, OpensWithoutAnAssertionLine)
     UserData::discardInstance();
     screen.seat(UserData::getInstance());
     RegisterSceneTarget(kSceneMainMenu, [] { return ke::Node::make<HeroLayer>(); });
+    RegisterSceneTarget(kSceneDungeon, [] { return ke::Node::make<DungeonLayer>(); });
 
     const int before = ke::assertionCount();
     harness->stage().runWithScene(LoadingScene::sceneWithTargetScene(screen.sceneTarget));

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 namespace servertest
 {
@@ -89,8 +90,9 @@ protected:
     ServerFixture()
     {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = std::filesystem::temp_directory_path() /
-                  (std::string("kelvadore-") + test->test_suite_name() + "-" + test->name());
+        // The process number keeps two runs of the tests on one machine out of each other's files.
+        folder_ = std::filesystem::temp_directory_path() / (std::string("kelvadore-") + test->test_suite_name() + "-" +
+                                                            test->name() + "-" + std::to_string(getpid()));
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_ / "Json");
         std::filesystem::create_directories(folder_ / "script");

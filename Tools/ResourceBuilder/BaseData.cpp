@@ -687,8 +687,8 @@ void writeFields(const fs::path& dataDir, const Stamps& stamps, Writer& out, Pro
 void writeDungeons(const fs::path& dataDir, const Stamps& stamps, Writer& out, Problems& problems)
 {
     Table dungeons(dataDir, "dungeons.tsv",
-                   {"index", "type", "name", "namekr", "picture", "music", "after", "grade", "length", "weekday",
-                    "opens", "closes", "monsters", "midboss", "boss", "gates", "gold", "exp"},
+                   {"index", "type", "name", "namekr", "picture", "music", "after", "rank", "grade", "length",
+                    "weekday", "opens", "closes", "monsters", "midboss", "boss", "gates", "gold", "exp"},
                    problems);
     Table monsters(dataDir, "monsters.tsv",
                    {"index", "name", "namekr", "hp", "atk", "def", "spd", "luk", "delay", "gold", "exp"}, problems);
@@ -748,7 +748,8 @@ void writeDungeons(const fs::path& dataDir, const Stamps& stamps, Writer& out, P
         member(out, "openWeekday", row.integer("weekday", -1, 6));
         member(out, "openTime", row.integer("opens", 0, 86400));
         member(out, "closeTime", row.integer("closes", 0, 86400));
-        // Read by the game server only: what lives here and what a clear pays.
+        // Read by the game server only: the rank needed, what lives here and what a clear pays.
+        member(out, "needLevel", row.integer("rank", 0, 100000));
         memberArray(out, "enemies", kinds);
         member(out, "midboss", midboss);
         member(out, "boss", boss);

@@ -1,0 +1,381 @@
+// What the dungeon scene builds: the backgrounds of the two modes, the status bar, the buttons and the heads-up
+// display, and which of them each mode shows.
+
+#include "Classes/Dungeon/DungeonLayer.h"
+#include "Classes/State/UserData.h"
+#include "Classes/Support/AddComma.h"
+#include "Engine/Stage.h"
+
+#include <fmt/printf.h>
+
+namespace
+{
+constexpr float kWidth = 1280;
+constexpr float kHeight = 720;
+constexpr const char* kFont = "Fonts/AuctionGothic_Medium.ttf";
+constexpr ke::Color3 kHudOutline{251, 232, 135};
+
+namespace Anchor
+{
+constexpr ke::Vec2 Centre{0.5f, 0.5f};
+constexpr ke::Vec2 TopRight{1, 1};
+constexpr ke::Vec2 Top{0.5f, 1};
+constexpr ke::Vec2 Bottom{0.5f, 0};
+constexpr ke::Vec2 Left{0, 0.5f};
+constexpr ke::Vec2 Right{1, 0.5f};
+constexpr ke::Vec2 TopLeft{0, 1};
+constexpr ke::Vec2 BottomLeft{0, 0};
+constexpr ke::Vec2 BottomRight{1, 0};
+} // namespace Anchor
+
+// Which mode shows a button; the shop shows in both.
+enum class Mode
+{
+    List,
+    Dungeon,
+    Both,
+};
+
+// A button of the scene. A stem names the frames btn_<stem>_kr_normal.png … btn_<stem>_en_selected.png; otherwise
+// the pictures are given.
+struct ButtonRow
+{
+    DungeonButton tag;
+    const char* stem;
+    const char* normal;
+    const char* selected;
+    bool fromFiles;
+    ke::Vec2 at;
+    ke::Vec2 anchor;
+    float scale;
+    float scaleKorean;
+    Mode mode;
+};
+
+constexpr ButtonRow kButtons[] = {
+    {kDungeonClose,
+     nullptr,
+     "Images/btn_close_normal.png",
+     "Images/btn_close_selected.png",
+     true,
+     {kWidth, kHeight},
+     Anchor::TopRight,
+     1.5f,
+     1.5f,
+     Mode::List},
+    {kDungeonShop,
+     nullptr,
+     "btn_shop_normal.png",
+     "btn_shop_selected.png",
+     false,
+     {439, kHeight - 40},
+     Anchor::Left,
+     1.0f,
+     1.0f,
+     Mode::Both},
+    {kDungeonRank, "rank", {}, {}, false, {kWidth - 160, kHeight - 5}, Anchor::Top, 1.5f, 1.42f, Mode::List},
+    {kDungeonShare, "share", {}, {}, false, {kWidth - 270, kHeight - 5}, Anchor::Top, 1.5f, 1.5f, Mode::List},
+    {kDungeonAchievements,
+     nullptr,
+     "btn_google_normal.png",
+     "btn_google_normal.png",
+     false,
+     {kWidth - 390, kHeight - 5},
+     Anchor::Top,
+     1.0f,
+     1.0f,
+     Mode::List},
+    {kDungeonPause, "pause", {}, {}, false, {kWidth - 20, 20}, Anchor::BottomRight, 1.6f, 1.6f, Mode::Dungeon},
+    {kDungeonHeal, "battleheal", {}, {}, false, {kWidth / 3, 20}, Anchor::BottomLeft, 1.6f, 1.6f, Mode::Dungeon},
+};
+
+// Where the shop button sits beside the gold box of each mode.
+constexpr ke::Vec2 kListShopAt{439, kHeight - 40};
+constexpr ke::Vec2 kDungeonShopAt{265, 120};
+
+ke::SpritePtr makeFrame(const std::string& frame, ke::Vec2 at, ke::Vec2 anchor = Anchor::Centre, float scale = 1)
+{
+    auto sprite = ke::Sprite::createWithFrame(frame);
+    sprite->setAnchorPoint(anchor);
+    sprite->setPosition(at);
+    sprite->setScale(scale);
+    return sprite;
+}
+
+ke::SpritePtr makePicture(const std::string& file, ke::Vec2 at, ke::Vec2 anchor = Anchor::Centre)
+{
+    auto sprite = ke::Sprite::create(file);
+    sprite->setAnchorPoint(anchor);
+    sprite->setPosition(at);
+    return sprite;
+}
+
+ke::LabelPtr makeHudLabel(const std::string& text, float size, ke::Vec2 at, ke::Vec2 anchor)
+{
+    auto label = ke::Label::create(text, kFont, size);
+    label->setAnchorPoint(anchor);
+    label->setPosition(at);
+    label->setOutline(kHudOutline, 1.5f);
+    return label;
+}
+} // namespace
+
+std::vector<ke::FramePtr> FramesFromFiles(const std::vector<std::string>& files)
+{
+    std::vector<ke::FramePtr> frames;
+    for (const std::string& file : files)
+    {
+        ke::TexturePtr texture = ke::stage().textures().get(file);
+        if (!texture)
+        {
+            KE_ASSERT(texture);
+            continue;
+        }
+        const ke::Rect whole(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height()));
+        frames.push_back(std::make_shared<ke::SpriteFrame>(texture, whole, file));
+    }
+    return frames;
+}
+
+// ---- Backgrounds ------------------------------------------------------------------------------------------------
+
+void DungeonLayer::InitBackground(int picture)
+{
+    if (background)
+        removeChild(background, true);
+    background = nullptr;
+    if (picture < 1)
+    {
+        auto hall = makePicture("Images/Back/hero_back.png", {0, kHeight}, Anchor::TopLeft);
+        background = hall.get();
+        addChild(hall, 0);
+        if (!childByTag(kListBackgroundColumnTag))
+            addChild(makePicture("Images/hero_menu_bg.png", {0, 0}, Anchor::BottomLeft), 0, kListBackgroundColumnTag);
+        if (!childByTag(kListBackgroundWindowTag))
+            addChild(makePicture("Images/dun_window.png", {kWidth / 2 + 60, 0}, Anchor::Bottom), 0,
+                     kListBackgroundWindowTag);
+        return;
+    }
+    auto passage = makePicture(fmt::sprintf("Images/dungeon/bg%d.png", picture), {0, 0}, Anchor::BottomLeft);
+    passage->setScale(1.6f);
+    background = passage.get();
+    addChild(passage, 0);
+    removeChildByTag(kListBackgroundColumnTag, true);
+    removeChildByTag(kListBackgroundWindowTag, true);
+}
+
+// ---- Status bar -------------------------------------------------------------------------------------------------
+
+void DungeonLayer::CreateStatBar()
+{
+    auto listBox = makeFrame("box_coin.png", {150, kHeight - 40}, Anchor::Left, 1.2f);
+    listGoldBox = listBox.get();
+    addChild(listBox, 25);
+    auto listLabel = ke::Label::create(AddComma(shownGold), kFont, 28);
+    listLabel->setAnchorPoint(Anchor::Right);
+    listLabel->setPosition(396, kHeight - 40);
+    listGoldLabel = listLabel.get();
+    goldLabel = listGoldLabel;
+    addChild(listLabel, 26);
+
+    auto dungeonBox = makeFrame("box_coin.png", {30, 120}, Anchor::Left);
+    dungeonGoldBox = dungeonBox.get();
+    addChild(dungeonBox, 10);
+    auto dungeonLabel = ke::Label::create(AddComma(shownGold), kFont, 25);
+    dungeonLabel->setAnchorPoint(Anchor::Right);
+    dungeonLabel->setPosition(235, 120);
+    dungeonGoldLabel = dungeonLabel.get();
+    AddGoldLabel(dungeonGoldLabel);
+    addChild(dungeonLabel, 11);
+
+    auto rank = makeFrame("battle_rank.png", {30, kHeight - 40}, Anchor::Left);
+    rankCaption = rank.get();
+    addChild(rank, 10);
+    auto level = ke::DigitLabel::create("0", "Images/Text/rank_num.png", 32, 40, '0');
+    level->setAnchorPoint(Anchor::Left);
+    level->setPosition(140, kHeight - 40);
+    level->setScale(1.2f);
+    levelLabel = level.get();
+    addChild(level, 10);
+    auto expText = makeFrame("battle_text_exp.png", {285, kHeight - 40}, Anchor::Right, 0.8f);
+    expCaption = expText.get();
+    addChild(expText, 10);
+    auto exp = ke::DigitLabel::create("0:0", "Images/Text/battle_num.png", 27, 33, '0');
+    exp->setAnchorPoint(Anchor::Left);
+    exp->setPosition(300, kHeight - 40);
+    exp->setScale(0.8f);
+    expLabel = exp.get();
+    addChild(exp, 10);
+
+    auto wave = makeFrame("battle_text_wave.png", {30, kHeight - 85}, Anchor::TopLeft);
+    stepCaption = wave.get();
+    const float waveRight = 30 + wave->contentSize().width;
+    addChild(wave, 10, kStepCaptionTag);
+    auto steps = ke::DigitLabel::create("1:1", "Images/Text/wave_num.png", 29, 39, '0');
+    steps->setAnchorPoint(Anchor::TopLeft);
+    steps->setPosition(waveRight + 10, kHeight - 84);
+    stepLabel = steps.get();
+    addChild(steps, 10, kStepCounterTag);
+
+    RefreshStatBar();
+}
+
+void DungeonLayer::RefreshStatBar()
+{
+    const UserData& user = UserData::getInstance();
+    const bool dungeon = !listMode;
+    if (listGoldBox)
+    {
+        listGoldBox->setVisible(!dungeon);
+        listGoldLabel->setVisible(!dungeon);
+        dungeonGoldBox->setVisible(dungeon);
+        dungeonGoldLabel->setVisible(dungeon);
+        rankCaption->setVisible(dungeon);
+        levelLabel->setVisible(dungeon);
+        levelLabel->setString(fmt::sprintf("%d", user.level));
+        expCaption->setVisible(dungeon && user.mexp >= 1);
+        expLabel->setVisible(dungeon && user.mexp >= 1);
+        expLabel->setString(fmt::sprintf("%d:%d", user.exp, user.mexp));
+    }
+    if (ke::Node* shop = button(kDungeonShop))
+        shop->setPosition(dungeon ? kDungeonShopAt : kListShopAt);
+}
+
+void DungeonLayer::UpdateStepCounter(bool encounter)
+{
+    if (!stepLabel)
+        return;
+    const _DungeonBaseInfo* dungeon = FindDungeon(UserData::getInstance(), dungeonIndex);
+    const bool shown = !listMode && dungeon && ShowsStepCounter(dungeonType);
+    stepLabel->setVisible(shown);
+    stepCaption->setVisible(shown);
+    if (!dungeon)
+        return;
+    stepLabel->setString(encounter ? fmt::sprintf("%d:%d", dungeon->progress, dungeon->length)
+                                   : StepCounterText(dungeon->progress, dungeon->length));
+}
+
+// ---- Buttons ----------------------------------------------------------------------------------------------------
+
+void DungeonLayer::CreateButtons()
+{
+    const UserData& user = UserData::getInstance();
+    const bool korean = UserData::isKorean();
+    const auto tapped = [this](ke::Node* item) { ButtonCallback(item); };
+    for (const ButtonRow& row : kButtons)
+    {
+        if (row.tag == kDungeonAchievements && !user.rouletteenable)
+            continue;
+        std::shared_ptr<ke::MenuItemPicture> item;
+        if (row.stem)
+        {
+            const std::string stem = fmt::format("btn_{}_{}_", row.stem, korean ? "kr" : "en");
+            item = ke::MenuItemPicture::fromFrames(stem + "normal.png", stem + "selected.png", tapped);
+        }
+        else if (row.fromFiles)
+            item = ke::MenuItemPicture::fromFiles(row.normal, row.selected, tapped);
+        else
+            item = ke::MenuItemPicture::fromFrames(row.normal, row.selected, tapped);
+        item->setAnchorPoint(row.anchor);
+        item->setPosition(row.at);
+        item->setScale(korean ? row.scaleKorean : row.scale);
+        menu()->addItem(item, 0, row.tag);
+    }
+
+    auto checked = ke::MenuItemPicture::fromFrames("cb_checked.png", "", nullptr);
+    auto unchecked = ke::MenuItemPicture::fromFrames("cb_normal.png", "", nullptr);
+    auto toggle = ke::MenuItemToggle::create({checked, unchecked}, tapped);
+    toggle->setSelectedIndex(autoHeal ? 0 : 1);
+    toggle->setAnchorPoint(Anchor::Bottom);
+    toggle->setPosition(kWidth / 2 + 15, 30);
+    auto label = ke::Label::create(AutoHealText(autoHealsLeft), kFont, 36);
+    label->setAnchorPoint(Anchor::BottomLeft);
+    label->setPosition(70, 10);
+    autoHealLabel = label.get();
+    toggle->addChild(label);
+    autoHealSwitch = toggle.get();
+    menu()->addItem(toggle, 0, kDungeonAutoHeal);
+}
+
+ke::Node* DungeonLayer::button(int tag) const
+{
+    return menu() ? menu()->childByTag(tag) : nullptr;
+}
+
+void DungeonLayer::setButtonShown(int tag, bool shown)
+{
+    if (ke::Node* item = button(tag))
+        item->setVisible(shown);
+}
+
+void DungeonLayer::setTaggedShown(int tag, bool shown)
+{
+    for (const ke::NodePtr& child : children())
+        if (child->tag() == tag)
+            child->setVisible(shown);
+}
+
+// ---- Heads-up display -------------------------------------------------------------------------------------------
+
+void DungeonLayer::CreateHudLabels()
+{
+    const UserData& user = UserData::getInstance();
+    if (!nameLabel)
+    {
+        auto name = makeHudLabel(user.username, 23, {50, 15}, Anchor::BottomLeft);
+        nameLabel = name.get();
+        addChild(name, 10);
+        auto hp = makeHudLabel("", 23, {380, 15}, Anchor::BottomRight);
+        heroHpLabel = hp.get();
+        addChild(hp, 10);
+        auto dps = makeHudLabel("", 32, {kWidth - 30, 600}, Anchor::BottomRight);
+        dpsLabel = dps.get();
+        addChild(dps, 10);
+    }
+    nameLabel->setString(user.username);
+    heroHpLabel->setString(HeroHpText(user.nowHP, MaxHp(user)));
+    shownHeroHp = user.nowHP;
+    dpsLabel->setString(DpsText(user.aadelay));
+}
+
+void DungeonLayer::showDungeonUI()
+{
+    for (const int tag : {kDungeonPause, kDungeonHeal, kDungeonShop, kDungeonAutoHeal})
+        setButtonShown(tag, true);
+    for (const int tag : {kDungeonClose, kDungeonRank, kDungeonShare, kDungeonAchievements})
+        setButtonShown(tag, false);
+    RefreshStatBar();
+    for (ke::Node* label :
+         {static_cast<ke::Node*>(nameLabel), static_cast<ke::Node*>(heroHpLabel), static_cast<ke::Node*>(dpsLabel)})
+        if (label)
+            label->setVisible(true);
+    setTaggedShown(kHeroBarTag, true);
+    const UserData& user = UserData::getInstance();
+    heroHpPercent = BarFill(user.nowHP, MaxHp(user));
+    updatePlayerHPbar(heroHpPercent);
+    setTaggedShown(kEncounterVsTag, false);
+    setTaggedShown(kEnemyBarTag, false);
+    for (ke::Node* label : {static_cast<ke::Node*>(enemyNameLabel), static_cast<ke::Node*>(enemyHpLabel)})
+        if (label)
+            label->setVisible(false);
+}
+
+void DungeonLayer::hideDungeonUI()
+{
+    for (const int tag : {kDungeonClose, kDungeonShop, kDungeonRank, kDungeonShare, kDungeonAchievements})
+        setButtonShown(tag, true);
+    for (const int tag : {kDungeonPause, kDungeonHeal, kDungeonAutoHeal})
+        setButtonShown(tag, false);
+    hidePause();
+    RefreshStatBar();
+    UpdateStepCounter();
+    // The list shows only the gold box: the run's display waits for the next dungeon.
+    for (ke::Node* node :
+         {static_cast<ke::Node*>(nameLabel), static_cast<ke::Node*>(heroHpLabel), static_cast<ke::Node*>(dpsLabel),
+          static_cast<ke::Node*>(enemyNameLabel), static_cast<ke::Node*>(enemyHpLabel)})
+        if (node)
+            node->setVisible(false);
+    for (const int tag : {kHeroBarTag, kEnemyBarTag, kEncounterVsTag})
+        setTaggedShown(tag, false);
+    ClearGuildDamage();
+}
