@@ -1,10 +1,12 @@
 #include "Server/GameServer.h"
 
 #include "Server/Data/BaseData.h"
+#include "Server/Data/Coupons.h"
 #include "Server/Data/Scripts.h"
 #include "Server/Pages/Pages.h"
 #include "Server/Rules/Starting.h"
 #include "Server/Store/Database.h"
+#include "Server/Store/Neighbours.h"
 #include "Server/Store/PlayerStore.h"
 
 #include <SQLiteCpp/Transaction.h>
@@ -65,6 +67,7 @@ struct GameServer::Running
 {
     BaseData base;
     Scripts scripts;
+    CouponBook coupons;
     std::unique_ptr<SQLite::Database> db;
     Clock* clock = nullptr;
     Random* random = nullptr;
@@ -95,7 +98,8 @@ struct GameServer::Running
                                     *random,
                                     scrambleByte,
                                     hostAndPort(request.local_addr, request.local_port),
-                                    scrambleKey};
+                                    scrambleKey,
+                                    coupons};
                 reply = route.page(*form, context);
                 if (reply.result == kResultOk)
                     transaction.commit();
@@ -132,9 +136,11 @@ Started GameServer::start(const ServerSettings& settings, Clock& clock, Random& 
         return failed("the base data in " + settings.baseData.string() + " cannot make new players: " + *problem);
     if (auto problem = running->scripts.load(settings.scripts))
         return failed("cannot read the scripts: " + *problem);
+    const auto couponProblem = settings.coupons.empty() ? std::nullopt : running->coupons.load(settings.coupons);
     try
     {
         running->db = openDatabase(settings.database);
+        settleNeighbours(*running->db, running->base, clock.now());
     }
     catch (const std::exception& failure)
     {
@@ -175,6 +181,10 @@ Started GameServer::start(const ServerSettings& settings, Clock& clock, Random& 
     if (port <= 0)
         return failed("cannot listen on " + hostAndPort(settings.listenHost, settings.port) + ": " +
                       listenProblem(settings.listenHost, settings.port));
+
+    // The game plays on without coupons; the coupon box then says that they cannot be read now.
+    if (couponProblem)
+        std::cerr << "kelvadore-server: no coupons: " << *couponProblem << '\n';
 
     running->listener = std::thread(
         [&run = *running]

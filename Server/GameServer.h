@@ -17,6 +17,7 @@ struct ServerSettings
     std::filesystem::path database;
     std::filesystem::path baseData;      // the four base-data documents, as the client ships them
     std::filesystem::path scripts;       // the scripted scenes "script_N.json"; a missing folder holds none
+    std::filesystem::path coupons;       // the coupon table; without it every coupon is answered 422
     protocol::ScrambleSettings scramble; // the same as the client's
 };
 

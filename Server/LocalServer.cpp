@@ -27,6 +27,7 @@ std::string LocalServer::start(const std::filesystem::path& dataDir, const std::
     settings.database = dataDir / "server.db";
     settings.baseData = resources / "Json";
     settings.scripts = resources / "script";
+    settings.coupons = resources / "Server" / "coupons.tsv";
     const Started started = server_.start(settings, clock ? *clock : systemClock_, *random_);
     if (!started)
         return started.error;

@@ -50,10 +50,12 @@ int main(int argc, char** argv)
     std::string database;
     std::filesystem::path baseData = kvs::packagedResources() / "Json";
     std::optional<std::filesystem::path> scripts;
+    std::optional<std::filesystem::path> coupons;
     app.add_option("--listen", listen, "HOST:PORT to listen on; port 0 takes a free one")->capture_default_str();
     app.add_option("--database", database, "the SQLite file of the players' state, made when missing")->required();
     app.add_option("--base-data", baseData, "the folder of the four base-data documents")->capture_default_str();
     app.add_option("--scripts", scripts, "the folder of the scripted scenes (default: script/ beside --base-data)");
+    app.add_option("--coupons", coupons, "the coupon table (default: Server/coupons.tsv beside --base-data)");
     try
     {
         app.parse(argc, argv);
@@ -90,6 +92,7 @@ int main(int argc, char** argv)
     settings.database = database;
     settings.baseData = baseData;
     settings.scripts = scripts.value_or(baseData.parent_path() / "script");
+    settings.coupons = coupons.value_or(baseData.parent_path() / "Server" / "coupons.tsv");
     const kvs::Started started = server.start(settings, clock, random);
     if (!started)
     {

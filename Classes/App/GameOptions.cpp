@@ -44,6 +44,7 @@ void ApplyGameOptions(const GameOptions& options)
 {
     const bool korean = options.language.empty() ? localeIsKorean() : options.language == "ko";
     setDeviceLanguage(korean ? kKorean : kEnglish);
+    // The stand-in server is the login host and the push server at once.
     if (!options.loginHost.empty())
-        kelvadore::settings().loginHost = options.loginHost;
+        kelvadore::settings().loginHost = kelvadore::settings().pushServerHost = options.loginHost;
 }

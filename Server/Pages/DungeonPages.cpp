@@ -3,6 +3,7 @@
 
 #include "Protocol/BattleToken.h"
 #include "Server/Pages/DungeonDocument.h"
+#include "Server/Pages/UnionPages.h"
 #include "Server/Pages/UserDocument.h"
 #include "Server/Rules/Accounts.h"
 #include "Server/Rules/Combat.h"
@@ -60,6 +61,14 @@ struct Visit
     std::map<int, DungeonRun> runs;
 };
 
+// What the union's running buffs add to kills and clears.
+void unionBonusOf(PageContext& context, int useridx, std::int64_t now, Adventurer& a)
+{
+    const UnionBonus bonus = playerUnionBonus(context, useridx, now);
+    a.goldBonus = bonus.gold;
+    a.expBonus = bonus.exp;
+}
+
 // The player as they stand now: the HP regained since it last changed, the grade and power of the party.
 std::optional<Visit> visit(PageContext& context, int useridx, std::int64_t now)
 {
@@ -74,6 +83,7 @@ std::optional<Visit> visit(PageContext& context, int useridx, std::int64_t now)
     v.adventurer.hpChangedAt = settled.hpChangedAt;
     v.adventurer.grade = settled.grade;
     v.adventurer.power = settled.power;
+    unionBonusOf(context, useridx, now, v.adventurer);
     return v;
 }
 
@@ -157,6 +167,8 @@ void findGatePiece(PageContext& context, int useridx, Adventurer& a, int piece, 
 // the sword.
 void earn(Adventurer& a, std::int64_t gold, std::int64_t exp, Earnings& e)
 {
+    gold = withBonus(gold, a.goldBonus);
+    exp = withBonus(exp, a.expBonus);
     const RankUp up = addExperience({a.level, a.exp}, exp);
     a.level = up.after.level;
     a.exp = static_cast<int>(up.after.exp);
@@ -276,6 +288,7 @@ void putDocument(JsonWriter& json, PageContext& context, int useridx, std::int64
     document.standing(v->standing);
     putProgress(json, v->adventurer);
     putFindings(json, v->adventurer);
+    putUnionFeatures(json, playerUnionBonus(context, useridx, now)); // a buff that ended stops counting at once
     putDungeons(json, views(context, useridx, *v, now));
     document.end();
 }
@@ -333,6 +346,7 @@ void killMonster(PageContext& context, int useridx, Visit& v, const DungeonKind&
         auto member = dungeons(context).adventurer(row.player);
         if (!member)
             continue;
+        unionBonusOf(context, row.player, now, *member);
         Earnings paid;
         payOut(row.player, *member, false, paid);
         dungeons(context).saveAdventurer(row.player, *member);
@@ -486,8 +500,9 @@ Reply battleReportPage(const Form& form, PageContext& context)
     }
     else
     {
-        // Unions have no buffs on this server yet.
-        const HeroSide heroes = heroSide(v->standing.party, UnionBuffs{}, partySkills(v->state));
+        const UnionBonus bonus = playerUnionBonus(context, useridx, now);
+        const UnionBuffs buffs{bonus.atk, bonus.def, bonus.spd, bonus.cri, bonus.avo};
+        const HeroSide heroes = heroSide(v->standing.party, buffs, partySkills(v->state));
         const MonsterRecord& m = fight->monster;
         const MonsterSide monsterSide{m.atk, m.def, m.spd, m.atkdelay};
         FightRecord& f = *fight;

@@ -55,6 +55,10 @@ std::optional<Form> Form::parse(std::string_view body)
     {
         const std::size_t end = std::min(body.find('&', start), body.size());
         const std::string_view pair = body.substr(start, end - start);
+        start = end + 1;
+        // Two ampersands in a row, as some bodies hold, leave nothing between them.
+        if (pair.empty())
+            continue;
         const std::size_t equals = pair.find('=');
         if (equals == std::string_view::npos || equals == 0)
             return std::nullopt;
@@ -63,7 +67,6 @@ std::optional<Form> Form::parse(std::string_view body)
         if (!name || !value || form.find(*name))
             return std::nullopt;
         form.fields_.emplace_back(std::move(*name), std::move(*value));
-        start = end + 1;
     }
     return form;
 }

@@ -18,6 +18,7 @@ class Form
 {
 public:
     // Nothing when a pair has no "=", a name is empty or given twice, or an escape is not "%" and two hex digits.
+    // Empty pieces between ampersands are passed over.
     static std::optional<Form> parse(std::string_view body);
 
     const std::string* find(std::string_view name) const;

@@ -1,10 +1,13 @@
 // The way in: the server list, the login download and the base-data tables.
 #include "Server/Pages/DungeonDocument.h"
 #include "Server/Pages/Pages.h"
+#include "Server/Pages/ServicePages.h"
+#include "Server/Pages/UnionPages.h"
 #include "Server/Pages/UserDocument.h"
 #include "Server/Rules/Accounts.h"
 #include "Server/Rules/Starting.h"
 #include "Server/Store/DungeonStore.h"
+#include "Server/Store/UnionStore.h"
 
 #include <algorithm>
 #include <climits>
@@ -106,12 +109,16 @@ Reply loginPage(const Form& form, PageContext& context)
         player = caller.player;
     }
     store.recordLogin(player->idx, {userId, clientType, pushKey, pushEnabled, installedApps, now});
+    deliverMail(store, player->idx, now);
     const PlayerState state = store.state(*store.player(player->idx));
 
     ReplyBuilder reply(kResultOk);
     UserDocument document(reply.json(), state.player, store.unreadMailCount(player->idx), now);
     document.wholeState(state, context.base, store.newestNotice());
     putFindings(document.json(), *DungeonStore(store.database()).adventurer(player->idx));
+    put(document.json(), "guild", UnionStore(store.database()).unionOf(player->idx).value_or(0));
+    putUnionFeatures(document.json(), playerUnionBonus(context, player->idx, now));
+    putShopState(document.json(), store, player->idx);
     document.end();
     return reply.finish();
 }

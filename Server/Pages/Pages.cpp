@@ -1,6 +1,8 @@
 #include "Server/Pages/Pages.h"
 
 #include "Server/Pages/DungeonPages.h"
+#include "Server/Pages/ServicePages.h"
+#include "Server/Pages/UnionPages.h"
 
 #include <array>
 
@@ -27,8 +29,31 @@ std::span<const PageRoute> pageRoutes()
         PageRoute{"/skill_list_v2.php", &skillListPage},
         PageRoute{"/skill_lvup_v2.php", &skillTrainingPage},
         PageRoute{"/dungeon.php", &dungeonListPage},
+        PageRoute{"/guild_list.php", &unionListPage},
+        PageRoute{"/guild_member.php", &unionMemberPage},
+        PageRoute{"/guild_manage.php", &unionManagePage},
+        PageRoute{"/guild_make.php", &unionMakePage},
         PageRoute{"/dungeon_explorer.php", &dungeonWalkPage},
         PageRoute{"/battle_v2.php", &battleReportPage},
+        // One receipt page for each store, as the client type chooses it; they all check the same way.
+        PageRoute{"/charge_coin_v2.php", &receiptPage},
+        PageRoute{"/charge_coin_naver_v2.php", &receiptPage},
+        PageRoute{"/charge_coin_sktstore_v2.php", &receiptPage},
+        PageRoute{"/charge_coin_lguplus.php", &receiptPage},
+        PageRoute{"/charge_coin_global.php", &receiptPage},
+        PageRoute{"/charge_coin_apple.php", &receiptPage},
+        PageRoute{"/charge_coin_gpaid_v2.php", &receiptPage},
+        PageRoute{"/charge_coin_test_v2.php", &receiptPage},
+        PageRoute{"/rticketbuy.php", &pocketPurchasePage},
+        PageRoute{"/roulette_v2.php", &roulettePage},
+        PageRoute{"/ranking.php", &leaderBoardPage},
+        PageRoute{"/notice_week.php", &weeklyNoticePage},
+        PageRoute{"/use_coupon.php", &couponPage},
+        PageRoute{"/post_list.php", &mailListPage},
+        PageRoute{"/post_receive_item.php", &mailReceiptPage},
+        // The push option goes to the push server, whose pages lie under /kelvdor_test; this server is that too.
+        PageRoute{"/kelvdor_test/option_save_pushkey.php", &pushKeyPage},
+        PageRoute{"/option_save_pushkey.php", &pushKeyPage},
     };
     return kRoutes;
 }

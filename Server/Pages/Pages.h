@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Server/Data/BaseData.h"
+#include "Server/Data/Coupons.h"
 #include "Server/Data/Scripts.h"
 #include "Server/Pages/Form.h"
 #include "Server/Pages/Reply.h"
@@ -28,6 +29,7 @@ struct PageContext
     std::uint8_t scrambleByte;
     std::string ownAddress;       // host:port at which this request reached the server
     std::string_view scrambleKey; // the battle tokens'
+    const CouponBook& coupons;
 };
 
 using Page = Reply (*)(const Form& form, PageContext& context);

@@ -149,7 +149,6 @@ void UserDocument::wholeState(const PlayerState& state, const BaseData& base, co
     put(json_, "level", p.level);
     put(json_, "exp", p.exp);
     put(json_, "mexp", experienceForNextLevel(p.level));
-    put(json_, "guild", 0);
     put(json_, "upgraded", p.upgrades);
     put(json_, "successed", p.upgradeSuccesses);
     put(json_, "failured", p.upgradeFailures);

@@ -32,6 +32,8 @@ struct Adventurer
     int gateEnding = 0;
     std::set<int> gatePieces; // 1..36
     std::optional<int> unionIdx;
+    int goldBonus = 0; // percent more for kills and clears, from the union's running buffs
+    int expBonus = 0;
 };
 
 // A player's way through one dungeon.

@@ -22,6 +22,22 @@ enum Result : int
     kResultNameUnusable = 880, // not a name that can be used
     kResultNameTaken = 890,    // another player has it
 
+    // The union pages.
+    kResultUnionInfo = 110,       // the next level's price
+    kResultUnionOffers = 120,     // the buff offers
+    kResultNoUnion = 601,         // the player belongs to no union
+    kResultUnionGone = 602,       // no such union
+    kResultNotMaster = 609,       // only the master may
+    kResultInUnion = 610,         // the player belongs to a union already
+    kResultUnionNameTaken = 611,  // another union has the name
+    kResultUnionClosed = 612,     // the union takes no sign-ups
+    kResultUnionFull = 613,       // the union holds as many members as it can
+    kResultMasterStays = 617,     // the master can neither leave nor be expelled
+    kResultUnionNoGold = 630,     // the player lacks the gold
+    kResultUnionFundsShort = 631, // the union's donations do not cover it
+    kResultUnionTopLevel = 632,   // the union cannot rise further
+    kResultBuffInUse = 640,       // a buff of that kind is running
+
     kResultLoginOutdated = 910, // the login download: the client must be updated first
     kResultListOutdated = 998,  // the server list: the client must be updated first
 };

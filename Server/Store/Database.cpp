@@ -1,6 +1,8 @@
 #include "Server/Store/Database.h"
 
 #include "Server/Store/DungeonSchema.h"
+#include "Server/Store/ServicesSchema.h"
+#include "Server/Store/UnionSchema.h"
 
 #include <SQLiteCpp/Transaction.h>
 
@@ -127,6 +129,10 @@ constexpr std::array<const char*, kSchemaVersion> kMigrations{
     )sql",
     // The dungeons.
     kDungeonSchema,
+    // The shop, the roulette, coupons and the mail box.
+    kServicesSchema,
+    // The unions.
+    kUnionSchema,
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 // A stage without a window: a stepped clock, no sound, and a transport that never answers. Enough for the rules
 // of nodes, actions, timers and input.
@@ -19,8 +20,8 @@ protected:
     EngineFixture()
     {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = std::filesystem::temp_directory_path() /
-                  (std::string("kelvadore-") + test->test_suite_name() + "-" + test->name());
+        folder_ = std::filesystem::temp_directory_path() / (std::string("kelvadore-") + test->test_suite_name() + "-" +
+                                                            test->name() + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         ke::StageServices services;

@@ -48,6 +48,8 @@ TEST_F(ServerDungeonTest, TheListShowsEachLockWithItsReasonAndLockedDungeonsCann
     execute("UPDATE players SET level = 5 WHERE idx = " + player);
     // The grade follows the items: the sword at level 1 of a top level of 1 makes the hero a Gentor.
     execute("UPDATE items SET level = 1 WHERE type = 0 AND player = " + player);
+    execute("INSERT INTO unions (idx, name, name_key, master, capacity, created_at) VALUES (9, 'Nine', 'nine', " +
+            player + ", 10, 0)");
     execute("INSERT INTO union_members (player, union_idx) VALUES (" + player + ", 9)");
     const Answer later = list(idx);
     check(later, {{2, 1, 1, 0, 0}, {3, 1, 1, 0, 0}, {4, 1, 1, 0, 0}, {5, 1, 0, 1, 2}, {500, 1, 1, 0, 0}});
@@ -346,6 +348,8 @@ TEST_F(ServerDungeonTest, UnionMembersShareTheMonsterAndEachIsPaidOnce)
     const int a = newPlayer("guest-a");
     const int b = newPlayer("guest-b");
     const int outsider = newPlayer("guest-c");
+    execute("INSERT INTO unions (idx, name, name_key, master, capacity, created_at) VALUES (9, 'Nine', 'nine', " +
+            std::to_string(a) + ", 10, 0), (4, 'Four', 'four', " + std::to_string(outsider) + ", 10, 0)");
     execute("INSERT INTO union_members (player, union_idx) VALUES (" + std::to_string(a) + ", 9), (" +
             std::to_string(b) + ", 9), (" + std::to_string(outsider) + ", 4)");
 

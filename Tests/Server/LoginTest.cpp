@@ -79,7 +79,7 @@ TEST_F(ServerLoginTest, NewGuestStartsNamelessWithAnEquippedHeroGoldPotionsAndMa
     ASSERT_EQ(after.result(), 100) << after.body;
     EXPECT_EQ(after.json["server"][0]["useridx"].GetInt(), idx);
     EXPECT_EQ(std::string(after.json["server"][0]["username"].GetString()), "NoName");
-    EXPECT_EQ(after.json["server"][0]["usercount"].GetInt(), 2);
+    EXPECT_EQ(after.json["server"][0]["usercount"].GetInt(), 12 + 2); // a new world starts with a dozen neighbours
 }
 
 TEST_F(ServerLoginTest, AGamesServiceAccountLogsInWithItsScrambledKey)

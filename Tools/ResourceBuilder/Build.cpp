@@ -442,6 +442,9 @@ BuildResult build(const BuildOptions& o)
     planCopies(o.source / "Json", o.out / "Json", o.tool, first, result.upToDate, progress);
     planCopies(o.source / "script", o.out / "script", o.tool, first, result.upToDate, progress);
     planCopies(o.source / "CREDITS.md", o.out / "CREDITS.md", o.tool, first, result.upToDate, progress);
+    // The game server's own table: never read by the game.
+    planCopies(o.source / "Data" / "coupons.tsv", o.out / "Server" / "coupons.tsv", o.tool, first, result.upToDate,
+               progress);
     // -- base data and scripts, made from the compact tables --
     const fs::path data = o.source / "Data";
     if (fs::is_directory(data))
