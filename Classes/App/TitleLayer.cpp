@@ -17,8 +17,6 @@
 
 #include <fmt/printf.h>
 
-#include <ctime>
-
 using kelvadore::Native;
 using kelvadore::SoundManager;
 
@@ -54,8 +52,6 @@ constexpr int kUnionAchievement = 4;
 
 constexpr Text kCannotConnect{"접속에 실패하였습니다.\n네트워크 연결 상태를 확인하신후\n잠시후 다시 시도해주세요.",
                               "Can't connect\nPlease check network connection\nand try again in a few minutes."};
-constexpr Text kUnderMaintenance{"서버가 점검중입니다.\n점검이 끝난후에 다시 시도해주세요.",
-                                 "The server is currently under maintenance.\nPlease try again in a few minutes."};
 constexpr Text kUpdated{"게임이 업데이트 되었습니다.\n마켓에서 업데이트를 먼저 해주세요.",
                         "This game has been updated.\nPlease update from the market first."};
 constexpr Text kLoginMaintenance{"서버 점검중입니다..", "Server is under maintanance."};
@@ -126,38 +122,7 @@ _ServerListItem readServer(JsonView entry, int index)
     entry.read("grade", server.grade);
     return server;
 }
-
-std::tm localTime(int seconds)
-{
-    const std::time_t time = seconds;
-    std::tm broken{};
-    localtime_r(&time, &broken);
-    return broken;
-}
-
-bool inMaintenance(const _ServerListItem& server)
-{
-    return server.status < 1;
-}
 } // namespace
-
-std::string MaintenanceUntilText(int endTime, int now)
-{
-    const std::tm end = localTime(endTime);
-    const std::tm today = localTime(now);
-    const int month = end.tm_mon + 1;
-    if (!korean())
-        return fmt::sprintf("The server is under maintenance\nuntil %d-%d %d:%d\nPlease try again after maintanance.",
-                            month, end.tm_mday, end.tm_hour, end.tm_min);
-    if (end.tm_mon != today.tm_mon)
-        return fmt::sprintf("서버가 %d월 %d일 %d시 %d분까지 점검입니다.\n점검이 끝난후에 다시 시도해주세요.", month,
-                            end.tm_mday, end.tm_hour, end.tm_min);
-    if (end.tm_mday == today.tm_mday)
-        return fmt::sprintf("서버가 %d시 %d분까지 점검입니다.\n점검이 끝난후에 다시 시도해주세요.", end.tm_hour,
-                            end.tm_min);
-    return fmt::sprintf("서버가 %d일 %d시 %d분까지 점검입니다.\n점검이 끝난후에 다시 시도해주세요.", end.tm_mday,
-                        end.tm_hour, end.tm_min);
-}
 
 TitleLayer::TitleLayer()
 {
@@ -284,7 +249,7 @@ void TitleLayer::OnMovServerListCompleted(const ke::HttpResponse& response)
     if (!response.succeeded && response.status == 0)
         return ExitWithCafeInKorean(kCannotConnect.get());
     if (!response.succeeded)
-        return ExitWithCafeInKorean(kUnderMaintenance.get());
+        return ExitWithCafeInKorean(kServerUnderMaintenance.get());
     const Reply reply = Reply::decoded(response);
     // A body that is no list at all says nothing; the player can still leave with Back.
     if (!reply.answered())
@@ -299,17 +264,17 @@ void TitleLayer::OnMovServerListCompleted(const ke::HttpResponse& response)
         const int now = UserData::deviceTime();
         if (now < until)
             return ExitDialogBox(MaintenanceUntilText(static_cast<int>(until), now));
-        return ExitWithCafeInKorean(kUnderMaintenance.get());
+        return ExitWithCafeInKorean(kServerUnderMaintenance.get());
     }
     case kResultUpdate:
         return UpdateDialogBox(kUpdated.get());
     default:
-        return ExitWithCafeInKorean(kUnderMaintenance.get());
+        return ExitWithCafeInKorean(kServerUnderMaintenance.get());
     }
 
     const JsonView list = reply.array("server");
     if (!list.isArray())
-        return ExitWithCafeInKorean(kUnderMaintenance.get());
+        return ExitWithCafeInKorean(kServerUnderMaintenance.get());
     webNoticeId_ = reply["wnidx"].toInt().value_or(-1);
     webNoticeAddress_ = std::string(reply["wnadr"].toString().value_or(""));
     servers_.clear();
@@ -345,7 +310,7 @@ void TitleLayer::CreateServerButtons()
         menu_->addItem(button, 10, kServerButtonTag + i);
 
         const std::string name =
-            inMaintenance(server) ? kServerInMaintenance.get() : (korean() ? server.namekr : server.name);
+            IsServerInMaintenance(server) ? std::string(kServerInMaintenance.get()) : ServerNameOf(server);
         auto label = ke::Label::create(name, kDialogFont, 15);
         label->setColor(ke::kWhite);
         label->setAnchorPoint({0.5f, 1.3f});
@@ -407,24 +372,8 @@ void TitleLayer::ChooseServer(int index)
 {
     if (index < 0 || index >= serverCount_)
         return;
-    const _ServerListItem& server = servers_[static_cast<size_t>(index)];
-    // The button says "maintenance" for any status below 1, so a tap on it logs in to none of them.
-    if (inMaintenance(server))
-    {
-        const int now = UserData::deviceTime();
-        return MessageDialogBox(now < server.limittime ? MaintenanceUntilText(server.limittime, now)
-                                                       : std::string(kUnderMaintenance.get()));
-    }
-    UserData& user = UserData::getInstance();
-    user.serverId = server.serverId;
-    user.serverAddress = server.address;
-    user.serverName = korean() ? server.namekr : server.name;
-    if (server.useridx > 0)
-    {
-        user.useridx = server.useridx;
-        user.username = server.username;
-    }
-    user.RequestDownloadSave();
+    if (const auto maintenance = EnterServer(servers_[static_cast<size_t>(index)]))
+        return MessageDialogBox(*maintenance);
     loginPending_ = true;
 }
 

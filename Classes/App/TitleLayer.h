@@ -2,6 +2,8 @@
 
 #include "Classes/Kit/BaseLayer.h"
 #include "Classes/Kit/MessageDialog.h"
+#include "Classes/Kit/ServListCell.h"
+#include "Classes/Kit/ServerChoice.h"
 
 #include <string>
 #include <vector>
@@ -12,29 +14,9 @@ class Label;
 struct HttpResponse;
 } // namespace ke
 
-// One game server of the login host's list. Members that the reply lacks keep these values.
-struct _ServerListItem
-{
-    int index = 0;
-    std::string serverId;
-    std::string name;
-    std::string namekr;
-    std::string address; // host[:port] that request URLs start with
-    int status = 0;      // below 1: under maintenance
-    int usercount = 0;
-    int limittime = 0; // end of the maintenance, seconds since 1970
-    int useridx = -1;  // the player's index on that server
-    std::string username;
-    int guildidx = 0;
-    int coin = 0;
-    int level = 0;
-    int stat = 0;
-    int grade = 0;
-};
-
 // The title: the server list from the login host, one button per server, the login download, and the opening
 // story on the first login.
-class TitleLayer : public BaseLayer
+class TitleLayer : public BaseLayer, public ServerListOwner
 {
 public:
     // Node tags of the title.
@@ -75,6 +57,8 @@ public:
     void CoinShopCallback(ke::Node* sender);
     void CloseCallback(ke::Node* popup);
     void OnUserDataChangedCallback(ke::Node* popup);
+    // A server row of the table started the login download.
+    void SetLoginPending() override { loginPending_ = true; }
 
     void MoveToMainMenu();
     void showOpening();
@@ -88,7 +72,7 @@ public:
     void ExitDialogBox(const std::string& text);
     void ExitWithCafeDialogBox(const std::string& text);
     void UpdateDialogBox(const std::string& text);
-    void MessageDialogBox(const std::string& text);
+    void MessageDialogBox(const std::string& text) override;
     void OnExitDialogBoxOkButton(ke::Node* dialog);
     void OnExitWithCafeDialogBoxOkButton(ke::Node* dialog);
     void OnUpdateDialogBoxOkButton(ke::Node* dialog);
@@ -138,7 +122,3 @@ private:
     std::string reservedMessage_;
     std::shared_ptr<ke::Label> story_;
 };
-
-// The text that says until when a server is under maintenance, in the player's language, from the end of the
-// maintenance and the device's time, both in seconds since 1970.
-std::string MaintenanceUntilText(int endTime, int now);

@@ -221,6 +221,27 @@ TEST_F(TitleTest, AServerInMaintenanceSaysSoAndStartsNoLogin)
     }
 }
 
+// A server row of the title's table answers through the title, as its buttons do.
+TEST_F(TitleTest, AServerRowShowsItsMessageOnTheTitleAndLeavesItWaitingForTheLogin)
+{
+    setClient(31);
+    enterWithServers({1, 0});
+    auto row = ServListCell::create(title);
+    title->addChild(row);
+    row->SetServer(title->serverList()[1]);
+    row->OnEnterButton(nullptr);
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(dialog()->message(), "The server is currently under maintenance.\nPlease try again in a few minutes.");
+    EXPECT_FALSE(title->loginPending());
+    tapNode(*dialogButton(MessageDialog::kOkButton));
+
+    row->SetServer(title->serverList()[0]);
+    row->OnEnterButton(nullptr);
+    EXPECT_TRUE(title->loginPending());
+    ASSERT_EQ(transport_->held.size(), 1u);
+    EXPECT_EQ(transport_->held[0].request.url, "http://10.0.0.1:80/userinfo_v2.php");
+}
+
 TEST_F(TitleTest, AMaintenanceWithAnEndNamesIt)
 {
     setClient(31);

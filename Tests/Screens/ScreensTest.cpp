@@ -12,6 +12,9 @@
 #include "Classes/HeroManage/ReserveView.h"
 #include "Classes/HeroManage/RouletteView.h"
 #include "Classes/Kit/LoadingScene.h"
+#include "Classes/Kit/ServListCell.h"
+#include "Classes/Kit/SoundLayer.h"
+#include "Classes/Kit/StatBar.h"
 #include "Classes/Shop/ShopView.h"
 #include "Classes/State/StateHost.h"
 #include "Classes/State/UserData.h"
@@ -336,6 +339,34 @@ const Screen kScreens[] = {
                              R"({"cacheName":"Brassmarrow Vanguard","damage":9120},{"cacheName":"Ilsa","damage":40}])",
                              list);
          dungeonIn(layer).ShowGuildDamage(list, GuildDamageStyle::Walk);
+     }},
+    // The kit's spare widgets, which no screen opens, laid over the main menu.
+    {"sound-switches", kSceneMainMenu, herotest::SeatPlayer,
+     [](ke::Node& layer)
+     {
+         auto sound = ke::Node::make<SoundLayer>();
+         sound->setPosition(640, 360);
+         layer.addChild(std::move(sound), 60);
+     }},
+    {"status-bar", kSceneMainMenu, seatPlayerFurtherOn,
+     [](ke::Node& layer)
+     {
+         auto bar = ke::Node::make<StatBar>();
+         bar->setPosition(520, 620);
+         bar->setScale(2);
+         layer.addChild(std::move(bar), 60);
+     }},
+    {"server-row", kSceneMainMenu, herotest::SeatPlayer,
+     [](ke::Node& layer)
+     {
+         auto cell = ServListCell::create(nullptr);
+         _ServerListItem server;
+         server.name = "World 1";
+         server.namekr = "월드 1";
+         server.status = 1;
+         cell->SetServer(server);
+         cell->setPosition(530, 330);
+         layer.addChild(std::move(cell), 60);
      }},
 };
 
