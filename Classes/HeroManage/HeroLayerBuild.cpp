@@ -2,6 +2,7 @@
 
 #include "Classes/HeroManage/HeroLayer.h"
 #include "Classes/HeroManage/HeroRules.h"
+#include "Classes/Kit/Layout.h"
 #include "Classes/State/UserData.h"
 #include "Engine/Stage.h"
 
@@ -11,20 +12,8 @@ namespace
 {
 constexpr float kWidth = 1280;
 constexpr float kHeight = 720;
-constexpr const char* kFont = "Fonts/AuctionGothic_Medium.ttf";
+constexpr const char* kFont = kGameFont;
 constexpr ke::Color3 kBonusColour{251, 232, 135};
-
-namespace Anchor
-{
-constexpr ke::Vec2 Centre{0.5f, 0.5f};
-constexpr ke::Vec2 TopRight{1, 1};
-constexpr ke::Vec2 Top{0.5f, 1};
-constexpr ke::Vec2 Bottom{0.5f, 0};
-constexpr ke::Vec2 Left{0, 0.5f};
-constexpr ke::Vec2 Right{1, 0.5f};
-constexpr ke::Vec2 TopLeft{0, 1};
-constexpr ke::Vec2 BottomLeft{0, 0};
-} // namespace Anchor
 
 enum class Shown
 {
