@@ -13,6 +13,7 @@
 #include "Classes/HeroManage/StarterkitView.h"
 #include "Classes/Kit/QuestDialog.h"
 #include "Classes/Shop/ShopView.h"
+#include "Protocol/Sandbox.h"
 #include "Social/HostCallbacks.h"
 #include "Tests/Harness/GameFixture.h"
 
@@ -81,7 +82,8 @@ protected:
     // A store purchase paid with a sandbox receipt, as the desktop host answers.
     void storePays(int code, char digit)
     {
-        kelvadore::hostcallbacks::sendChargeResultSuccess(code, "sandbox-" + std::string(32, digit), "sandbox");
+        kelvadore::hostcallbacks::sendChargeResultSuccess(code, "sandbox-" + std::string(32, digit),
+                                                          protocol::sandboxSignature(code));
     }
 
     MessageDialog* waitForBox()

@@ -8,6 +8,7 @@
 #include "Classes/Support/Random.h"
 #include "Hosts/Headless/Harness.h"
 #include "Hosts/Headless/RecordingHost.h"
+#include "Protocol/Sandbox.h"
 #include "Server/LocalServer.h"
 #include "Social/HostCallbacks.h"
 #include "Tools/Drive/Commands.h"
@@ -119,8 +120,10 @@ int main(int argc, char** argv)
                 continue;
             if (const auto* code = std::get_if<std::int32_t>(&call.arguments[0]))
                 kelvadore::HostInbox::post(
-                    [code = *code, txid = "sandbox-" + kelvadore::RandomHex(32)]
-                    { kelvadore::hostcallbacks::sendChargeResultSuccess(code, txid, "sandbox"); });
+                    [code = *code, txid = std::string(protocol::kSandboxReceiptPrefix) +
+                                          kelvadore::RandomHex(protocol::kSandboxReceiptDigits)] {
+                        kelvadore::hostcallbacks::sendChargeResultSuccess(code, txid, protocol::sandboxSignature(code));
+                    });
         }
     };
 
