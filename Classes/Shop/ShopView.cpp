@@ -315,7 +315,7 @@ void ShopView::RequestChargeCoin()
         .field("receipt_sign", receipt.sign);
     ke::logInfo("{}", fmt::sprintf("Charge : %d , %s", clientType, call.url()));
     receiptOut_ = true;
-    // A purchase left pending from an earlier session has no overlay yet.
+    // A purchase left pending from an earlier start of the game has no overlay yet.
     EnableLoadingOnTop();
     call.send(this, &ShopView::OnChargeCompleted);
 }
