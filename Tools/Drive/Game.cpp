@@ -7,7 +7,9 @@
 #include "Classes/Support/Random.h"
 #include "Hosts/Headless/Harness.h"
 #include "Hosts/Headless/RecordingHost.h"
+#include "Protocol/Sandbox.h"
 #include "Server/LocalServer.h"
+#include "Social/HostCallbacks.h"
 
 #include <atomic>
 #include <cmath>
@@ -56,6 +58,25 @@ struct Game::Parts
     kelvadore::RecordingHost host;
     std::unique_ptr<kelvadore::Application> application;
     Session session;
+    size_t callsSeen = 0;
+
+    // The store pays every purchase with a sandbox receipt, as the desktop's does.
+    void payPurchases()
+    {
+        const auto& calls = host.calls();
+        for (; callsSeen < calls.size(); ++callsSeen)
+        {
+            const kelvadore::RecordingHost::Call& call = calls[callsSeen];
+            if ((call.method != "PurchaseItem" && call.method != "PurchaseItemEasy2Pay") || call.arguments.empty())
+                continue;
+            if (const auto* code = std::get_if<std::int32_t>(&call.arguments[0]))
+                kelvadore::HostInbox::post(
+                    [code = *code, txid = std::string(protocol::kSandboxReceiptPrefix) +
+                                          kelvadore::RandomHex(protocol::kSandboxReceiptDigits)] {
+                        kelvadore::hostcallbacks::sendChargeResultSuccess(code, txid, protocol::sandboxSignature(code));
+                    });
+        }
+    }
 
     ~Parts()
     {
@@ -108,6 +129,7 @@ std::unique_ptr<Game> Game::start(GameOptions options, std::uint32_t seed, std::
         const int frames = std::max(1, static_cast<int>(std::lround(seconds / ke::headless::Harness::kFrameSeconds)));
         for (int i = 0; i < frames; ++i)
         {
+            p->payPurchases();
             kelvadore::HostInbox::drain();
             p->harness->stepFrame();
             p->serverClock.set(p->harness->clock().wallSeconds());
@@ -117,6 +139,8 @@ std::unique_ptr<Game> Game::start(GameOptions options, std::uint32_t seed, std::
     session.shot = [p](const std::string& path) { return p->harness->shot(path); };
     session.takeCalls = [p]
     {
+        p->payPurchases();
+        p->callsSeen = 0;
         std::vector<std::vector<std::string>> calls;
         for (const auto& call : p->host.takeCalls())
         {
