@@ -237,10 +237,10 @@ int WarMap::settle(const Army& party, std::int64_t until, Random& random)
             setHitPoints(targetKind, target, targetKind.hp, at);
             target.nextAttackTime = 0;
             ++lost;
+            schedule(at); // the borders have moved
         }
         else
             setHitPoints(targetKind, target, left, at);
-        schedule(at);
     }
     schedule(until);
     return lost;
