@@ -62,15 +62,21 @@ Campaign campaign(PageContext& context, const PlayerRecord& player, const WarRec
 
 // The week has turned since the player last fought: the new week starts on the first field with fresh maps, the
 // fields reached so far keep their scripts told.
-WarRecord turnWeek(PageContext& context, int playerIdx, const WarRecord& old, std::int64_t now)
+WarRecord nextWeek(const WarRecord& old, std::int64_t now)
 {
     WarRecord war = freshWar(now);
     war.seenFields = old.seenFields;
     for (int field = 0; field <= std::min(old.field, kHighestField); ++field)
         war.seenFields |= 1 << field;
-    fields(context).clearWeek(playerIdx);
-    fields(context).saveWar(playerIdx, war);
     return war;
+}
+
+std::vector<Holding> freshHoldings(const FieldData& data, int field)
+{
+    std::vector<Holding> holdings;
+    for (const TerritoryKind* territory : data.territoriesOf(field))
+        holdings.push_back(freshHolding(*territory));
+    return holdings;
 }
 
 void putHolding(JsonWriter& json, const TerritoryKind& kind, const Holding& holding, std::int64_t now)
@@ -179,7 +185,8 @@ Entry enter(PageContext& context, int useridx, const std::string& guestKey, std:
     }
     else if (stored->week < weekOf(now))
     {
-        turnWeek(context, useridx, *stored, now);
+        fields(context).clearWeek(useridx);
+        fields(context).saveWar(useridx, nextWeek(*stored, now));
         Reply turned = refusal(kResultWeekTurned);
         turned.keepChanges = true; // the next request finds the new week begun
         entry.refused = std::move(turned);
@@ -232,7 +239,7 @@ Reply fieldProcessPage(const Form& form, PageContext& context)
     if (entry.refused)
         return std::move(*entry.refused);
     Campaign c = campaign(context, *entry.player, entry.war);
-    settleMap(context, useridx, c, std::min(now, battleEnd(c.war.week)));
+    settleMap(context, useridx, c, now);
     return documentReply(kResultOk, context, useridx, c, now);
 }
 
@@ -325,15 +332,24 @@ Reply fieldBattlePage(const Form& form, PageContext& context)
 
 void putFieldWar(JsonWriter& json, PageContext& context, int playerIdx, std::int64_t now)
 {
+    const FieldData& data = context.base.fields();
     const auto stored = fields(context).war(playerIdx);
     WarRecord war = stored ? *stored : freshWar(now);
-    if (war.week < weekOf(now))
-        war.weeklyScore = 0; // a past week's score counts no more; the first field request turns the week
-    std::map<int, FieldBattles> battles = fields(context).battles(playerIdx);
+    std::map<int, FieldBattles> battles;
     std::optional<WarMap> map;
-    const FieldData& data = context.base.fields();
-    if (data.field(war.field))
-        map.emplace(data, war.field, fields(context).holdings(playerIdx, data.territoriesOf(war.field)));
+    if (war.week < weekOf(now))
+    {
+        // Shown as the new week will begin, so that the game opens the field it will fight on.
+        war = nextWeek(war, now);
+        if (data.field(war.field))
+            map.emplace(data, war.field, freshHoldings(data, war.field));
+    }
+    else
+    {
+        battles = fields(context).battles(playerIdx);
+        if (data.field(war.field))
+            map.emplace(data, war.field, fields(context).holdings(playerIdx, data.territoriesOf(war.field)));
+    }
     putWar(json, context.base, war, battles, map, now);
 }
 

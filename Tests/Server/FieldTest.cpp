@@ -166,7 +166,16 @@ TEST_F(ServerFieldTest, TheWeekEndsWithItsTallyAndTheNextStartsAfresh)
               10)
         << "the tally hour still shows the week's score";
 
+    // The login download of the new week already shows it as it will begin.
+    execute("UPDATE field_wars SET field = 1");
     clock_.advance(3600);
+    const Answer login = ServerFixture::login("field-guest", idx_);
+    ASSERT_EQ(login.result(), 100) << login.body;
+    EXPECT_EQ(login.user()["fieldidx"].GetInt(), 0);
+    EXPECT_EQ(login.user()["weekly_score"].GetInt(), 0);
+    EXPECT_EQ((*territory(login, 1))["owner"].GetInt(), 0);
+    EXPECT_EQ((*field(login, 1))["readScript"].GetInt(), 2);
+
     EXPECT_EQ(poll().result(), 950);
     const Answer fresh = poll();
     ASSERT_EQ(fresh.result(), 100) << fresh.body;
@@ -175,7 +184,8 @@ TEST_F(ServerFieldTest, TheWeekEndsWithItsTallyAndTheNextStartsAfresh)
     EXPECT_EQ(fresh.user()["fieldtime"].GetInt64(), end + 7 * 86400);
     EXPECT_EQ((*territory(fresh, 1))["owner"].GetInt(), 0);
     EXPECT_EQ((*field(fresh, 0))["readScript"].GetInt(), 2) << "a field reached before keeps its scripts told";
-    EXPECT_FALSE(field(fresh, 1)->HasMember("readScript"));
+    EXPECT_EQ((*field(fresh, 1))["readScript"].GetInt(), 2);
+    EXPECT_FALSE(field(fresh, 2)->HasMember("readScript"));
 }
 
 TEST_F(ServerFieldTest, TheWeeklyScoreRanksOnTheBoards)
