@@ -19,8 +19,11 @@ namespace
 
 // A field's scripts have been told once they have been reached in a past week; the client then skips them.
 constexpr int kScriptsTold = 2;
-// Taking a whole field is told on every player's ticker, in the notice kind of free texts.
+// Taking a whole field is told on every player's ticker, in the notice kind of free texts; so are the best
+// three of each week, in the kind of weekly places.
 constexpr int kFieldTakenNotice = 99;
+constexpr int kWeeklyPlaceNotice = 2;
+constexpr int kWeeklyPlacesTold = 3;
 
 FieldStore fields(PageContext& context)
 {
@@ -153,6 +156,25 @@ Reply documentReply(int result, PageContext& context, int playerIdx, const Campa
     return reply.finish();
 }
 
+// The first field request of a week tells the last week's best players, the winner last so that the ticker
+// shows it first.
+void announceLastWeek(PageContext& context, std::int64_t now)
+{
+    const std::int64_t last = weekOf(now) - 1;
+    if (!fields(context).markAnnounced(last, now))
+        return;
+    const std::vector<FieldStore::Winner> winners = fields(context).winners(last, kWeeklyPlacesTold);
+    for (int place = static_cast<int>(winners.size()); place >= 1; --place)
+    {
+        NoticeRecord notice;
+        notice.name = winners[static_cast<std::size_t>(place - 1)].name;
+        notice.type = kWeeklyPlaceNotice;
+        notice.value = place;
+        notice.createdAt = now;
+        context.store.addNotice(winners[static_cast<std::size_t>(place - 1)].player, notice);
+    }
+}
+
 // The checks that both pages make first: the caller, the week's battle still running, the week not turned since
 // the player's last request. A refusal is given back, or the player's war as it stands.
 struct Entry
@@ -177,6 +199,7 @@ Entry enter(PageContext& context, int useridx, const std::string& guestKey, std:
         entry.refused = refusal(kResultWarClosed);
         return entry;
     }
+    announceLastWeek(context, now);
     const auto stored = fields(context).war(useridx);
     if (!stored)
     {

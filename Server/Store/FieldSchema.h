@@ -33,6 +33,11 @@ inline constexpr const char* kFieldSchema = R"sql(
         rewarded INTEGER NOT NULL DEFAULT 0 CHECK (rewarded IN (0, 1)),
         PRIMARY KEY (player, territory)
     ) WITHOUT ROWID;
+    -- The weeks whose best players have been told on the ticker.
+    CREATE TABLE field_weeks_announced (
+        week INTEGER PRIMARY KEY,
+        announced_at INTEGER NOT NULL
+    );
 )sql";
 
 } // namespace kvs

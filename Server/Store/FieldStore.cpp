@@ -140,4 +140,24 @@ int FieldStore::playersAboveScore(std::int64_t week, int score)
     return query.getColumn(0).getInt();
 }
 
+std::vector<FieldStore::Winner> FieldStore::winners(std::int64_t week, int count)
+{
+    SQLite::Statement query(db_, "SELECT p.idx, p.name FROM field_wars w JOIN players p ON p.idx = w.player "
+                                 "WHERE w.week = ? AND w.weekly_score > 0 ORDER BY w.weekly_score DESC, p.idx LIMIT ?");
+    query.bind(1, week);
+    query.bind(2, count);
+    std::vector<Winner> found;
+    while (query.executeStep())
+        found.push_back({query.getColumn(0).getInt(), query.getColumn(1).getString()});
+    return found;
+}
+
+bool FieldStore::markAnnounced(std::int64_t week, std::int64_t at)
+{
+    SQLite::Statement insert(db_, "INSERT OR IGNORE INTO field_weeks_announced (week, announced_at) VALUES (?, ?)");
+    insert.bind(1, week);
+    insert.bind(2, at);
+    return insert.exec() > 0;
+}
+
 } // namespace kvs

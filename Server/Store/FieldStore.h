@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace kvs
@@ -53,6 +54,16 @@ public:
     // The week's board: the best scores above 0, and how many players scored more than `score`.
     std::vector<BoardEntry> byWeeklyScore(std::int64_t week, int count);
     int playersAboveScore(std::int64_t week, int score);
+
+    struct Winner
+    {
+        int player = 0;
+        std::string name;
+    };
+    // The week's best players, the best first.
+    std::vector<Winner> winners(std::int64_t week, int count);
+    // Marks the week's winners as told; false when they were already.
+    bool markAnnounced(std::int64_t week, std::int64_t at);
 
 private:
     SQLite::Database& db_;

@@ -177,6 +177,10 @@ TEST_F(ServerFieldTest, TheWeekEndsWithItsTallyAndTheNextStartsAfresh)
     EXPECT_EQ((*field(login, 1))["readScript"].GetInt(), 2);
 
     EXPECT_EQ(poll().result(), 950);
+    const Answer told = post("/notice_user.php", "lastid=0");
+    EXPECT_EQ(told.json["untype"].GetInt(), 2);
+    EXPECT_EQ(told.json["unvalue"].GetInt(), 1) << "the week's winner";
+    EXPECT_EQ(std::string(told.json["unname"].GetString()), login.user()["username"].GetString());
     const Answer fresh = poll();
     ASSERT_EQ(fresh.result(), 100) << fresh.body;
     EXPECT_EQ(fresh.user()["fieldidx"].GetInt(), 0);
