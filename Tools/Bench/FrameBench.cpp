@@ -1,7 +1,7 @@
 // What a frame costs: the real game off screen against its own server, at 1280 x 720, measured on the screens a
 // player sees most. Each benchmark reports its bar as a count or as a ratio within the one run, so that the figures
 // do not depend on the machine:
-//   drawCalls          draw calls in a frame (at most 64)
+//   drawCalls          the most draw calls in a frame (at most 64)
 //   newInMedianIdleFrame  C++ heap allocations in an idle frame of the main menu (none)
 //   uploadsInIdleFrames   texture uploads in four idle seconds of the main menu (none)
 //   vsPlainQuads       a whole frame against plain textured quads that cover the same pixels (at most 1.25)
@@ -31,6 +31,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <malloc.h>
 #include <memory>
 #include <new>
@@ -125,7 +126,11 @@ double plainQuadsFrame(Playing& game, int frames)
     const double area = renderer.coveredArea();
     const int whole = static_cast<int>(area / (design.width * design.height));
     const double rest = area / (design.width * design.height) - whole;
-    const ke::TexturePtr texture = game.stage().textures().white();
+    // The largest picture on screen, so that sampling costs what it does in the frame.
+    ke::TexturePtr texture = game.stage().textures().white();
+    for (const std::string& name : game.stage().textures().loadedNames())
+        if (ke::TexturePtr loaded = game.stage().textures().find(name); loaded && loaded->bytes() > texture->bytes())
+            texture = loaded;
     const auto quad = [&](float height, ke::Vertex(&q)[4])
     {
         q[0] = {0, 0, 0, 1, 255, 255, 255, 255};
@@ -150,19 +155,30 @@ double plainQuadsFrame(Playing& game, int frames)
 
 // What one screen costs, beside its plain-quad floor, the split between the processor's work and the drawing in
 // software, and its draw calls.
-void measureScreen(benchmark::State& state, Playing& game)
+// `act` is what the player does before a frame, given its number.
+void measureScreen(benchmark::State& state, Playing& game, const std::function<void(int)>& act = {})
 {
     constexpr int kFrames = 120;
     for (int i = 0; i < 30; ++i)
         game.frame();
+    int frameNumber = 0, mostDrawCalls = 0;
+    const auto playedFrame = [&]
+    {
+        if (act)
+            act(frameNumber++);
+        game.frame();
+        mostDrawCalls = std::max(mostDrawCalls, game.stage().lastDrawCalls());
+    };
     double whole = 0, cpu = 0, drawing = 0, plain = 0;
     for (auto _ : state)
     {
-        whole = timeFrames(kFrames, [&] { game.frame(); });
+        whole = timeFrames(kFrames, playedFrame);
         game.stage().renderer().setSubmitting(false);
         cpu = timeFrames(kFrames,
                          [&]
                          {
+                             if (act)
+                                 act(frameNumber++);
                              game.harness().stepFrame();
                              game.stage().draw();
                          });
@@ -171,7 +187,7 @@ void measureScreen(benchmark::State& state, Playing& game)
         game.frame();
         plain = plainQuadsFrame(game, kFrames);
     }
-    state.counters["drawCalls"] = game.stage().lastDrawCalls();
+    state.counters["drawCalls"] = mostDrawCalls;
     state.counters["frameMs"] = whole * 1000;
     state.counters["vsPlainQuads"] = whole / plain;
     state.counters["cpuVsSoftware"] = cpu / drawing;
@@ -214,14 +230,30 @@ void FightFrame(benchmark::State& state)
     dungeon->openDungeon(1);
     game.run("run 3");
     // Walk until a monster stands in the way, then keep striking it, with every effect that brings.
-    for (int step = 0; step < 60 && !dungeon->enemy(); ++step)
+    for (int step = 0; step < 150 && !dungeon->enemy(); ++step)
     {
-        game.run("press 112");
+        game.run("tap 640 360");
         game.run("run 2.5");
     }
     if (!dungeon->enemy())
         return state.SkipWithError("no monster was met");
-    measureScreen(state, game);
+    // A strike every fifth of a second, with its damage numbers, slashes and shaking; when the monster falls, on
+    // to the next.
+    int fighting = 0, frames = 0;
+    measureScreen(state, game,
+                  [&](int frame)
+                  {
+                      ++frames;
+                      if (dungeon->enemy())
+                      {
+                          ++fighting;
+                          if (frame % 12 == 0)
+                              game.harness().tap(640, 420);
+                      }
+                      else if (frame % 30 == 0)
+                          game.harness().tap(640, 360);
+                  });
+    state.counters["framesInFight"] = frames ? static_cast<double>(fighting) / frames : 0;
 }
 
 // A table whose cells are a picture and a line of text, as the game's lists are.
