@@ -592,3 +592,17 @@ TEST_F(HeroLayerTest, TheUnofferedBoxesCloseAsTheySay)
     tapNode(*dialog<MessageDialog>()->buttons()->childByTag(MessageDialog::kOkButton));
     EXPECT_TRUE(contains(methodsCalled(), "Terminate"));
 }
+
+// The title loads the gate pictures and purges what nothing shows before it leaves; the main menu's gate pieces
+// are all there all the same.
+TEST_F(HeroLayerTest, GatePiecesShowAfterTheTitlePurgedTheirFrames)
+{
+    ASSERT_TRUE(ke::stage().frames().addSheet("Images/gate.plist"));
+    ke::stage().frames().removeUnused();
+    HeroLayer& menu = enter();
+    const int assertions = ke::assertionCount();
+    menu.GateBox();
+    run(1.0 / 60);
+    EXPECT_NE(menu.childByTag(kHeroPopupTag), nullptr);
+    EXPECT_EQ(ke::assertionCount(), assertions);
+}
