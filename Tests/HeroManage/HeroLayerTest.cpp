@@ -606,3 +606,21 @@ TEST_F(HeroLayerTest, GatePiecesShowAfterTheTitlePurgedTheirFrames)
     EXPECT_NE(menu.childByTag(kHeroPopupTag), nullptr);
     EXPECT_EQ(ke::assertionCount(), assertions);
 }
+
+// A monthly-pass button (tag 19) buys straight through the shop, which then waits for the store: Back leaves it
+// open, under the loading overlay.
+TEST_F(HeroLayerTest, TheMonthlyPassTagBuysThroughAShopThatWaits)
+{
+    HeroLayer& menu = enter();
+    host.takeCalls();
+    auto button = ke::Node::make<ke::Node>();
+    button->setTag(static_cast<int>(MenuTag::MonthlyPass));
+    menu.MenuCallback(button.get());
+    BaseLayer* shop = menu.popupInSlot(kPopupShop);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_NE(menu.childByTag(LoadingOverlayTag), nullptr);
+    EXPECT_TRUE(contains(methodsCalled(), "PurchaseItem"));
+    stage_->backPressed();
+    EXPECT_EQ(menu.popupInSlot(kPopupShop), shop);
+    EXPECT_TRUE(menu.isBusy());
+}
