@@ -279,6 +279,7 @@ TEST_F(MainMenuJourney, WhatANewPlayerBuildsOnTheMainMenuIsKeptAcrossARestart)
         << "the outcome plays and the pop-up shows the skill again";
     EXPECT_EQ(user.coin, goldBeforeTraining - price);
     const int trainedTo = skills()->currentStep().level;
+    EXPECT_EQ(trainedTo, 1) << "the first level is learnt for sure";
     harness().back();
     step(0.1);
     dismissTheEntryNotices();
