@@ -9,6 +9,7 @@
 #include "Classes/Kit/MessageDialog.h"
 #include "Classes/Kit/QuestDialog.h"
 #include "Classes/State/UserData.h"
+#include "Engine/Log.h"
 #include "Tests/Harness/GameFixture.h"
 
 #include <fmt/format.h>
@@ -218,6 +219,7 @@ TEST_F(MainMenuJourney, WhatANewPlayerBuildsOnTheMainMenuIsKeptAcrossARestart)
     ASSERT_TRUE(stepUntil([&] { return !menu()->isBusy(); }, 10)) << "the tutorial is over";
     EXPECT_EQ(user.username, "Arden");
     requests.take();
+    const int assertions = ke::assertionCount();
     const Progress start = progress();
 
     // Upgrading the armour: it is paid for, and with a higher level the party's HP grows, which the player
@@ -309,6 +311,14 @@ TEST_F(MainMenuJourney, WhatANewPlayerBuildsOnTheMainMenuIsKeptAcrossARestart)
     EXPECT_EQ(progress(), before) << "after a restart of the game and its server";
     EXPECT_EQ(menu()->menu()->childByTag(static_cast<int>(kSecondHero))->picture(),
               fmt::format("icon_hero{}_normal.png", UserData::getInstance().heroes[1].icon));
+
+    // The gate pieces, whose pictures the title loaded and let go of before the menu.
+    press(MenuTag::GatePieces);
+    step(0.1);
+    EXPECT_NE(menu()->childByTag(kHeroPopupTag), nullptr);
+    harness().back();
+    step(0.1);
+    EXPECT_EQ(ke::assertionCount(), assertions) << "no assertion line in the whole journey";
 }
 
 } // namespace
