@@ -4,7 +4,6 @@
 #include "Engine/Log.h"
 #include "Engine/Stage.h"
 
-#include <algorithm>
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -59,13 +58,6 @@ void FrameCache::removeSheet(const std::string& sheetName)
 void FrameCache::removeUnused()
 {
     std::erase_if(frames_, [](const auto& entry) { return entry.second.use_count() == 1; });
-    // A sheet that lost frames is read again when it is next asked for.
-    std::erase_if(sheets_,
-                  [this](const auto& entry)
-                  {
-                      return std::any_of(entry.second.begin(), entry.second.end(),
-                                         [this](const std::string& name) { return !frames_.contains(name); });
-                  });
 }
 
 FramePtr FrameCache::find(std::string_view frameName) const
