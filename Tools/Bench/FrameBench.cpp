@@ -25,6 +25,7 @@
 
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <atomic>
@@ -57,6 +58,8 @@ public:
     {
         folder_ = std::filesystem::temp_directory_path() / ("kelvadore-bench-game-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder_);
+        // Each benchmark is a new start of the program.
+        UserData::discardInstance();
         GameOptions options;
         options.language = "en";
         options.dataDir = folder_;
@@ -77,6 +80,7 @@ public:
     ~Playing()
     {
         game_.reset();
+        UserData::discardInstance();
         std::filesystem::remove_all(folder_);
     }
     explicit operator bool() const { return game_ != nullptr; }
@@ -84,6 +88,7 @@ public:
     void run(const std::string& line) { game_->execute(line); }
     ke::Stage& stage() { return game_->harness().stage(); }
     ke::headless::Harness& harness() { return game_->harness(); }
+    drive::Session& session() { return game_->session(); }
 
     void toScene(int target)
     {
@@ -329,35 +334,38 @@ void EnterMainMenu(benchmark::State& state)
         return;
     ke::Stage& stage = game.stage();
     const std::vector<std::string> pictures = stage.textures().loadedNames();
-    double entering = 0, decoding = 0;
+    // The median of several rounds: one slow round on a busy machine says nothing.
+    std::vector<double> ratios;
     for (auto _ : state)
-    {
-        // From an empty scene with nothing cached, as after the loading scene purged.
-        stage.replaceScene(ke::Node::make<ke::Scene>());
-        game.frame();
-        stage.frames().removeUnused();
-        stage.textures().removeUnused();
-        const auto start = Clock::now();
-        stage.replaceScene(LoadingScene::sceneWithTargetScene(kSceneMainMenu));
-        for (int i = 0; i < 3; ++i)
-            game.frame();
-        entering = seconds(Clock::now() - start);
-
-        std::vector<std::string> encoded;
-        for (const std::string& name : pictures)
-            if (auto bytes = stage.files().readResource(name))
-                encoded.push_back(std::move(*bytes));
-        const auto decodeStart = Clock::now();
-        for (const std::string& bytes : encoded)
+        for (int round = 0; round < 7; ++round)
         {
-            ke::Image image;
-            ke::decodeImage(bytes, image);
-            benchmark::DoNotOptimize(image.rgba.data());
+            // From an empty scene with nothing cached, as after the loading scene purged.
+            stage.replaceScene(ke::Node::make<ke::Scene>());
+            game.frame();
+            stage.frames().removeUnused();
+            stage.textures().removeUnused();
+            const auto start = Clock::now();
+            stage.replaceScene(LoadingScene::sceneWithTargetScene(kSceneMainMenu));
+            for (int i = 0; i < 3; ++i)
+                game.frame();
+            const double entering = seconds(Clock::now() - start);
+
+            std::vector<std::string> encoded;
+            for (const std::string& name : pictures)
+                if (auto bytes = stage.files().readResource(name))
+                    encoded.push_back(std::move(*bytes));
+            const auto decodeStart = Clock::now();
+            for (const std::string& bytes : encoded)
+            {
+                ke::Image image;
+                ke::decodeImage(bytes, image);
+                benchmark::DoNotOptimize(image.rgba.data());
+            }
+            ratios.push_back(entering / seconds(Clock::now() - decodeStart));
         }
-        decoding = seconds(Clock::now() - decodeStart);
-    }
+    std::sort(ratios.begin(), ratios.end());
     state.counters["pictures"] = static_cast<double>(pictures.size());
-    state.counters["vsDecoding"] = entering / decoding;
+    state.counters["vsDecoding"] = ratios[ratios.size() / 2];
 }
 
 // The scenes in turn, 200 times over: what they leave behind must not grow.
@@ -372,8 +380,12 @@ void SceneRounds(benchmark::State& state)
         for (int target : targets)
             if (IsSceneTarget(target))
                 game.toScene(target);
+        // The recording host keeps every call until it is asked for them.
+        game.session().takeCalls();
     };
-    const auto heap = [] { return static_cast<double>(mallinfo2().uordblks); };
+    // The game's heap: the server in this process keeps its database pages in a cache of its own.
+    const auto heap = []
+    { return static_cast<double>(mallinfo2().uordblks) - static_cast<double>(sqlite3_memory_used()); };
     double heapGrowth = 0, textureGrowth = 0, maxTexture = 0;
     for (auto _ : state)
     {

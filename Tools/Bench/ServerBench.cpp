@@ -63,6 +63,8 @@ public:
         }
         SQLite::Database db(folder_ / "server.db", SQLite::OPEN_READWRITE);
         db.exec("UPDATE players SET coin = 2000000000 WHERE idx = " + std::to_string(useridx_));
+        sword_ =
+            db.execAndGet("SELECT idx FROM items WHERE type = 0 AND player = " + std::to_string(useridx_)).getInt();
         fill(db, others);
     }
     ~World()
@@ -81,18 +83,30 @@ public:
 
     // The mean time of a request, over enough of them to be steady; the sword goes back to level 0 between
     // rounds, so that no upgrade is refused for being at the top.
+    // The result code of a reply, for making sure that what is timed is not a refusal.
+    static int resultOf(const std::string& reply)
+    {
+        rapidjson::Document document;
+        if (const auto text = protocol::urlDecode(reply))
+            protocol::parseJson(*text, document);
+        return protocol::JsonView(document)["result"].toInt().value_or(-1);
+    }
+
     double upgradeSeconds(int rounds)
     {
-        const std::string body =
-            "useridx=" + std::to_string(useridx_) + "&guestidx=" + std::string(kGuestKey) + "&type=0&abp=0&pup=0";
+        const std::string body = "useridx=" + std::to_string(useridx_) + "&guestidx=" + std::string(kGuestKey) +
+                                 "&type=" + std::to_string(sword_) + "&abp=0&pup=0";
         Clock::duration total{};
         for (int round = 0; round < rounds; ++round)
         {
             resetSword();
             const auto start = Clock::now();
+            int answered = 0;
             for (int i = 0; i < 20; ++i)
-                post("/item_upgrade.php", body);
+                answered += resultOf(post("/item_upgrade.php", body)) == 100;
             total += Clock::now() - start;
+            if (answered != 20)
+                throw std::runtime_error("an upgrade was refused");
         }
         return std::chrono::duration<double>(total).count() / (rounds * 20);
     }
@@ -110,7 +124,7 @@ private:
     void resetSword()
     {
         SQLite::Database db(folder_ / "server.db", SQLite::OPEN_READWRITE);
-        db.exec("UPDATE items SET level = 0 WHERE type = 0 AND player = " + std::to_string(useridx_));
+        db.exec("UPDATE items SET level = 0 WHERE idx = " + std::to_string(sword_));
     }
 
     // Copies of the real player's row, with levels, experience and power spread as a live server's would be.
@@ -149,6 +163,7 @@ private:
     kvs::LocalServer server_;
     std::unique_ptr<httplib::Client> client_;
     int useridx_ = -1;
+    int sword_ = -1;
 };
 
 // The floor: a page that opens a transaction, writes one row and commits, on a database made as the server makes
