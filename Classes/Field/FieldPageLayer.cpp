@@ -19,6 +19,7 @@ constexpr int kTimerZ = 15;
 constexpr float kGaugeBelow = 70;
 constexpr float kTimerAbove = 50;
 constexpr float kTimerFontSize = 22;
+constexpr ke::Color3 kTimerOutline{20, 16, 10};
 constexpr const char* kFocusFrame = "ffocus.png";
 constexpr const char* kGaugeBoxFrame = "gage_box.png";
 constexpr const char* kOwnBarFrame = "gage_my.png";
@@ -115,6 +116,9 @@ bool FieldPageLayer::Init(int field)
         }
 
         auto timer = ke::Label::create("", kGameFont, kTimerFontSize);
+        timer->setHorizontalAlignment(ke::HAlign::Center);
+        // The countdown lies over the map and the territory's picture.
+        timer->setOutline(kTimerOutline, 2);
         timer->setPosition(at.x, at.y + kTimerAbove);
         timer->setVisible(look.cellShown);
         s.timer = timer.get();
