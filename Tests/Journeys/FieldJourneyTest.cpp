@@ -229,6 +229,14 @@ TEST_F(FieldJourney, TakesAFieldOpensTheNextAndStartsTheNextWeek)
     readSpeech();
     EXPECT_EQ(user.weekly_score, 0);
     EXPECT_FALSE(war->isBusy());
+
+    // In the week's last hour the scores are final, and the war sends the player back to the dungeons.
+    harness().clock().setWall(kNextWeek + 7 * 86400 - 1800);
+    ASSERT_TRUE(stepUntil([&] { return dialog<MessageDialog>(MessageDialogTag) != nullptr; }, 35));
+    EXPECT_NE(dialog<MessageDialog>(MessageDialogTag)->message().find("You go back to the dungeon choice."),
+              std::string::npos);
+    tapOk();
+    ASSERT_TRUE(stepUntil([&] { return !field() && runningScene() && runningScene()->childByTag(MainLayerTag); }, 3));
 }
 
 } // namespace
