@@ -133,7 +133,7 @@ TEST_F(DesktopHostTest, APurchaseSucceedsWithAFreshSandboxReceiptAtTheNextFrame)
     fbResponseHandler::getInstance().purchaseSuccess = [&](int code, const std::string& txid, const std::string& sign)
     {
         EXPECT_EQ(code, 5000);
-        EXPECT_EQ(sign, "sandbox");
+        EXPECT_EQ(sign, "sandbox:5000") << "signed for the product bought";
         receipts.push_back(txid);
     };
     Native::PurchaseItem(5000);
