@@ -240,7 +240,7 @@ TEST_F(FieldSceneTest, ThePageShowsTwentySlotsAndIgnoresSlotsItDoesNotHave)
     ASSERT_TRUE(stage_->frames().addSheet("Images/field_object.plist"));
     auto page = ke::Node::make<FieldPageLayer>();
     scene().addChild(page);
-    ASSERT_TRUE(page->Init(0) == true);
+    ASSERT_TRUE(page->Init(0));
     ASSERT_FALSE(page->Init(2));
     user.fields[2].index = 2;
     user.fieldTop = 2;
