@@ -9,6 +9,7 @@
 #include "Classes/Kit/MessageDialog.h"
 #include "Classes/Kit/QuestDialog.h"
 #include "Classes/Shop/ShopView.h"
+#include "Engine/Log.h"
 #include "Social/fbResponseHandler.h"
 #include "Tests/Field/FieldFixture.h"
 #include "Tests/Kit/KitFixture.h"
@@ -359,6 +360,20 @@ TEST_F(FieldSceneTest, BattleRepliesPlayTheAttackOrSayWhy)
         EXPECT_EQ(speech(*layer), "An Error occured to battle.\nPlease try again in a few minutes.") << failed;
         pressOk();
     }
+}
+
+TEST_F(FieldSceneTest, EveryAttackKindPlaysOverItsTerritoryAndGoes)
+{
+    enterAndSettle();
+    const size_t before = layer->children().size();
+    const int assertions = ke::assertionCount();
+    for (int kind : {0, 1, 2})
+        layer->playEffect_attack(kind, kTower);
+    layer->playEffect_attack(0, -1);
+    EXPECT_EQ(ke::assertionCount(), assertions);
+    EXPECT_EQ(layer->children().size(), before + 3);
+    run(1.0);
+    EXPECT_EQ(layer->children().size(), before);
 }
 
 // ---- The campaign -----------------------------------------------------------------------------------------------
