@@ -3,7 +3,7 @@
 #include "Classes/State/UserData.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cstdio>
 #include <initializer_list>
 
 namespace fieldtest
