@@ -38,7 +38,8 @@ install_missing() {
   [ "$(id -u)" -eq 0 ] || sudo=(sudo)
   say "Installing ${#missing[@]} packages: ${missing[*]}"
   "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # Through env, since sudo does not pass the caller's variables on.
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
 fetch_icons() {
