@@ -63,6 +63,6 @@ configure() {
 build() {
   local dir="$1"
   shift
-  say "Building $*"
+  say "Building ${*:-everything}"
   cmake --build "$dir" --parallel "$(nproc)" ${1:+--target "$@"}
 }
