@@ -6,6 +6,8 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+
 namespace ke
 {
 
@@ -50,6 +52,13 @@ void FrameCache::removeSheet(const std::string& sheetName)
 void FrameCache::removeUnused()
 {
     std::erase_if(frames_, [](const auto& entry) { return entry.second.use_count() == 1; });
+    // A sheet that lost frames is loaded again in whole by the next addSheet.
+    std::erase_if(sheets_,
+                  [this](const auto& sheet)
+                  {
+                      return std::any_of(sheet.second.begin(), sheet.second.end(),
+                                         [this](const std::string& name) { return !frames_.contains(name); });
+                  });
 }
 
 FramePtr FrameCache::find(std::string_view frameName) const

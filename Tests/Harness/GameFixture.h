@@ -88,7 +88,7 @@ protected:
     void launch(const std::string& language = "en")
     {
         ASSERT_FALSE(application_) << "already running";
-        const std::filesystem::path resources = KELVADORE_TEST_RESOURCES;
+        const std::filesystem::path resources = resources_;
         ke::headless::HarnessOptions options;
         options.resources = resources;
         options.writable = dataDir_;
@@ -169,6 +169,13 @@ protected:
         return true;
     }
 
+    // The host sends the program to the background and brings it back, as the driver's commands do.
+    void background() { application_->didEnterBackground(kelvadore::kDidEnterBackground); }
+    void foreground() { application_->willEnterForeground(kelvadore::kWillEnterForeground); }
+
+    // The next launch, game and server alike, reads its resources from this folder.
+    void useResources(std::filesystem::path folder) { resources_ = std::move(folder); }
+
     ke::headless::Harness& harness() { return *harness_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
 
@@ -183,6 +190,7 @@ private:
     }
 
     std::filesystem::path dataDir_;
+    std::filesystem::path resources_ = KELVADORE_TEST_RESOURCES;
     std::string savedLoginHost_;
     double lastWall_ = 0;
     FollowingClock serverClock_;
