@@ -8,6 +8,7 @@
 #include "Classes/Bridge/Settings.h"
 #include "Classes/State/StateHost.h"
 #include "Classes/State/UserData.h"
+#include "Engine/Http.h"
 #include "Engine/Menu.h"
 #include "Hosts/Headless/Harness.h"
 #include "Hosts/Headless/RecordingHost.h"
@@ -92,6 +93,12 @@ protected:
         ke::headless::HarnessOptions options;
         options.resources = resources;
         options.writable = dataDir_;
+        if (transport)
+        {
+            // A transport of the test's answers at once or not at all: frames need not wait for it.
+            options.http = transport();
+            options.replyWaitSeconds = 0;
+        }
         std::string error;
         harness_ = ke::headless::Harness::create(std::move(options), &error);
         ASSERT_NE(harness_, nullptr) << error;
@@ -172,6 +179,9 @@ protected:
     // The host sends the program to the background and brings it back, as the driver's commands do.
     void background() { application_->didEnterBackground(kelvadore::kDidEnterBackground); }
     void foreground() { application_->willEnterForeground(kelvadore::kWillEnterForeground); }
+
+    // When set, the next launch speaks to its server through the transport this makes.
+    std::function<std::unique_ptr<ke::HttpTransport>()> transport;
 
     // The next launch, game and server alike, reads its resources from this folder.
     void useResources(std::filesystem::path folder) { resources_ = std::move(folder); }

@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <sstream>
 #include <string>
 
@@ -101,6 +102,54 @@ void visibleTexts(const ke::Node& node, std::string& out)
     for (const ke::Node* child : node.drawOrder())
         visibleTexts(*child, out);
 }
+
+// The real transport, one request at a time: each is answered before the next frame, or held back while `hold`
+// says so and let go later, in the order the test chooses.
+class HoldingTransport final : public ke::HttpTransport
+{
+public:
+    std::function<bool(const ke::HttpRequest&)> hold;
+
+    void start(ke::HttpRequest request, std::function<void(ke::HttpResponse)> done) override
+    {
+        const bool held = hold && hold(request);
+        std::promise<ke::HttpResponse> answered;
+        std::future<ke::HttpResponse> answer = answered.get_future();
+        inner_->start(std::move(request),
+                      [&answered](ke::HttpResponse response) { answered.set_value(std::move(response)); });
+        ke::HttpResponse response = answer.get();
+        if (held)
+            held_.push_back({std::move(response), std::move(done)});
+        else
+            done(std::move(response));
+    }
+
+    void shutdown() override
+    {
+        inner_->shutdown();
+        for (Held& held : std::exchange(held_, {}))
+            held.done(ke::HttpResponse{held.response.tag, false, 0, "", "shut down"});
+    }
+
+    size_t heldCount() const { return held_.size(); }
+
+    // The held replies arrive, the last one first.
+    void releaseNewestFirst()
+    {
+        std::vector<Held> held = std::exchange(held_, {});
+        for (auto it = held.rbegin(); it != held.rend(); ++it)
+            it->done(std::move(it->response));
+    }
+
+private:
+    struct Held
+    {
+        ke::HttpResponse response;
+        std::function<void(ke::HttpResponse)> done;
+    };
+    std::unique_ptr<ke::HttpTransport> inner_ = ke::makeCurlTransport();
+    std::vector<Held> held_;
+};
 
 class DungeonJourney : public gametest::GameTest
 {
@@ -599,6 +648,60 @@ TEST_F(DungeonJourney, TheCellarClosesInTheMiddleOfARunAndTheGameGoesBackToTheLi
     ASSERT_TRUE(stepUntil([&] { return dungeon() && dungeon()->inListMode() && row(kCellar); }, 5));
     EXPECT_FALSE(row(kCellar)->exploreButton()->isVisible()) << "shut for the hour";
     ASSERT_TRUE(backToMenu());
+}
+
+TEST_F(DungeonJourney, ReportsThatComeBackLateAndOutOfOrderEndEachFightOnce)
+{
+    HoldingTransport* wire = nullptr;
+    transport = [&]
+    {
+        auto made = std::make_unique<HoldingTransport>();
+        wire = made.get();
+        return made;
+    };
+    launch("en");
+    logIn();
+    ASSERT_NE(wire, nullptr);
+    ASSERT_TRUE(toDungeonList());
+    host.takeCalls();
+
+    // In each fight the reports of a few seconds of blows are held, then come back the newest first: the one that
+    // may end the fight comes before the older ones, which must neither end it again nor bring its monster back.
+    const auto events = [&](const char* name)
+    {
+        int count = 0;
+        for (const auto& call : host.calls())
+            count += call.method == "GoogleAnalytics_Send" && call.arguments.size() == 4 &&
+                     std::get<std::string>(call.arguments[2]) == name;
+        return count;
+    };
+    int fights = 0;
+    const RunEnd cellar =
+        run(kCellar, 10 * 60,
+            [&]
+            {
+                // Once an encounter.
+                if (events("Battle Start") == fights)
+                    return;
+                ++fights;
+                wire->hold = [](const ke::HttpRequest& request) { return request.url.ends_with("/battle_v2.php"); };
+                for (int blow = 0; blow < 20; ++blow)
+                {
+                    tapCentre();
+                    step(0.25);
+                }
+                wire->hold = nullptr;
+                EXPECT_GE(wire->heldCount(), 2u)
+                    << "fight " << fights << " hp " << UserData::getInstance().nowHP << " enemy "
+                    << (dungeon()->enemy() != nullptr) << " busy " << dungeon()->isBusy();
+                wire->releaseNewestFirst();
+                step(0.1);
+            });
+    ASSERT_EQ(cellar, RunEnd::Cleared) << nameOf(cellar);
+    ASSERT_GT(fights, 2);
+
+    EXPECT_EQ(events("Battle Win"), events("Battle Start")) << "every fight ended, once";
+    EXPECT_EQ(events("Battle Start"), fights);
 }
 
 TEST_F(DungeonJourney, TheLastGatePieceBringsTheEndingOnceAndTheListWaitsForIt)
