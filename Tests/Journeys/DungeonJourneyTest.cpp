@@ -113,10 +113,11 @@ public:
     void start(ke::HttpRequest request, std::function<void(ke::HttpResponse)> done) override
     {
         const bool held = hold && hold(request);
-        std::promise<ke::HttpResponse> answered;
-        std::future<ke::HttpResponse> answer = answered.get_future();
+        // Shared, since the worker may still be inside set_value when get returns.
+        auto answered = std::make_shared<std::promise<ke::HttpResponse>>();
+        std::future<ke::HttpResponse> answer = answered->get_future();
         inner_->start(std::move(request),
-                      [&answered](ke::HttpResponse response) { answered.set_value(std::move(response)); });
+                      [answered](ke::HttpResponse response) { answered->set_value(std::move(response)); });
         ke::HttpResponse response = answer.get();
         if (held)
             held_.push_back({std::move(response), std::move(done)});
@@ -159,8 +160,6 @@ protected:
     const int assertionsBefore_ = ke::assertionCount();
 
     bool sawCutscene = false;
-    // Clears that went on exploring instead of going back to the list.
-    int clears = 0;
     // Off, the bot leaves a cut-scene on screen for the test to look at.
     bool skipCutscenes = true;
 
@@ -242,10 +241,7 @@ protected:
                 return menu() != nullptr;
             },
             90));
-        ASSERT_TRUE(settleMenu()) << "busy " << menu()->isBusy() << " overlay "
-                                  << (menu()->childByTag(LoadingOverlayTag) != nullptr) << " tutorial "
-                                  << (onScreen<QuestMessageDialog>() != nullptr) << " script "
-                                  << (onScreen<ScriptsceneView>() != nullptr);
+        ASSERT_TRUE(settleMenu());
     }
 
     // What a player would read on the screen now.
@@ -291,14 +287,7 @@ protected:
             },
             60);
         if (!settled)
-        {
-            std::string kids;
-            if (menu())
-                for (const auto& c : menu()->children())
-                    kids +=
-                        std::to_string(c->tag()) + ":" + std::string(c->kind()) + (c->isVisible() ? " " : "(hidden) ");
-            ADD_FAILURE() << "the main menu stays busy: " << screen() << "\n" << kids;
-        }
+            ADD_FAILURE() << "the main menu stays busy: " << screen();
         return settled;
     }
 
@@ -388,7 +377,6 @@ protected:
                     {
                         if (goOn && goOn())
                         {
-                            ++clears;
                             sawResult = false;
                             answer(*box, MessageDialog::kOkButton);
                             return false;
@@ -544,7 +532,7 @@ TEST_F(DungeonJourney, ANewPlayerClearsTheFirstDungeonsReinforcingInBetweenAndFa
     ASSERT_TRUE(backToMenu());
     EXPECT_GT(reinforce(300, 2), 0);
 
-    // The warren, paused in a fight: the monster holds still until the question is cancelled, then strikes again.
+    // The warren, paused in a fight: nothing moves until the question is cancelled, and the fight goes on.
     ASSERT_TRUE(toDungeonList());
     bool paused = false;
     const RunEnd warren = run(kWarren, 15 * 60,
