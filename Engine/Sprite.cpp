@@ -15,8 +15,14 @@ FrameCache::FrameCache(const Files& files, TextureCache& textures) : files_(file
 
 bool FrameCache::addSheet(const std::string& sheetName)
 {
-    if (sheets_.contains(sheetName))
-        return true;
+    // A sheet whose frames a purge of unused frames took away is read again.
+    if (auto loaded = sheets_.find(sheetName); loaded != sheets_.end())
+    {
+        if (std::all_of(loaded->second.begin(), loaded->second.end(),
+                        [this](const std::string& name) { return frames_.contains(name); }))
+            return true;
+        sheets_.erase(loaded);
+    }
     auto description = files_.readResource(sheetName);
     pugi::xml_document document;
     if (!description || !document.load_buffer(description->data(), description->size()))
@@ -52,13 +58,6 @@ void FrameCache::removeSheet(const std::string& sheetName)
 void FrameCache::removeUnused()
 {
     std::erase_if(frames_, [](const auto& entry) { return entry.second.use_count() == 1; });
-    // A sheet that lost frames is loaded again in whole by the next addSheet.
-    std::erase_if(sheets_,
-                  [this](const auto& sheet)
-                  {
-                      return std::any_of(sheet.second.begin(), sheet.second.end(),
-                                         [this](const std::string& name) { return !frames_.contains(name); });
-                  });
 }
 
 FramePtr FrameCache::find(std::string_view frameName) const

@@ -21,8 +21,11 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace gametest
 {
@@ -36,6 +39,43 @@ public:
 
 private:
     std::atomic<std::int64_t> seconds_{0};
+};
+
+// Every request the game sends, in order, on its way to the real transport.
+class RequestLog
+{
+public:
+    void add(const ke::HttpRequest& request)
+    {
+        std::lock_guard lock(mutex_);
+        requests_.push_back(request);
+    }
+    // What was sent since the last look.
+    std::vector<ke::HttpRequest> take()
+    {
+        std::lock_guard lock(mutex_);
+        return std::exchange(requests_, {});
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<ke::HttpRequest> requests_;
+};
+
+class LoggingTransport final : public ke::HttpTransport
+{
+public:
+    LoggingTransport(RequestLog& log, std::unique_ptr<ke::HttpTransport> inner) : log_(log), inner_(std::move(inner)) {}
+    void start(ke::HttpRequest request, std::function<void(ke::HttpResponse)> done) override
+    {
+        log_.add(request);
+        inner_->start(std::move(request), std::move(done));
+    }
+    void shutdown() override { inner_->shutdown(); }
+
+private:
+    RequestLog& log_;
+    std::unique_ptr<ke::HttpTransport> inner_;
 };
 
 // The visible, enabled menu item with the tag that is drawn last.
@@ -93,12 +133,10 @@ protected:
         ke::headless::HarnessOptions options;
         options.resources = resources;
         options.writable = dataDir_;
+        options.http = std::make_unique<LoggingTransport>(requests, transport ? transport() : ke::makeCurlTransport());
+        // The test's own transport answers at once or not at all: frames need not wait for it.
         if (transport)
-        {
-            // A transport of the test's answers at once or not at all: frames need not wait for it.
-            options.http = transport();
             options.replyWaitSeconds = 0;
-        }
         std::string error;
         harness_ = ke::headless::Harness::create(std::move(options), &error);
         ASSERT_NE(harness_, nullptr) << error;
@@ -190,6 +228,7 @@ protected:
     const std::filesystem::path& dataDir() const { return dataDir_; }
 
     kelvadore::RecordingHost host;
+    RequestLog requests;
 
 private:
     void stepFrame()
