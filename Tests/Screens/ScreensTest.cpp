@@ -5,6 +5,7 @@
 #include "Classes/Bridge/Native.h"
 #include "Classes/Dungeon/DungeonLayer.h"
 #include "Classes/Dungeon/DungeonListView.h"
+#include "Classes/Dungeon/DungeonResult.h"
 #include "Classes/Field/FieldLayer.h"
 #include "Classes/HeroManage/CouponView.h"
 #include "Classes/HeroManage/HeroLayer.h"
@@ -174,6 +175,15 @@ DungeonLayer& dungeonIn(ke::Node& layer)
 {
     auto& dungeon = dynamic_cast<DungeonLayer&>(layer);
     dungeon.openDungeon(1);
+    return dungeon;
+}
+
+// In the cellar, facing its monster once it has faded in.
+DungeonLayer& inAFight(ke::Node& layer)
+{
+    DungeonLayer& dungeon = dungeonIn(layer);
+    dungeon.CreateEnemy();
+    ke::stage().step(1.6f);
     return dungeon;
 }
 
@@ -458,6 +468,50 @@ const Screen kScreens[] = {
          layer.childByTag<NoticeView>(kScenePopupSlotTag)
              ->OnMovNoticeCompleted(reply(
                  R"({"result":100,"weeknotice":{"notice1":"This%20week%3A%20the%20Ashen%20Plains.","notice1kr":"%EC%9D%B4%EB%B2%88%20%EC%A3%BC%3A%20%EC%9E%BF%EB%B9%9B%20%ED%8F%89%EC%9B%90."}})"));
+     }},
+    {"dungeon-heal-question", kSceneDungeon, seatDungeons,
+     [](ke::Node& layer)
+     {
+         DungeonLayer& dungeon = inAFight(layer);
+         UserData::getInstance().nowHP -= 300;
+         dungeon.DungeonHeal();
+     }},
+    {"dungeon-pause", kSceneDungeon, seatDungeons, [](ke::Node& layer) { inAFight(layer).onBack(); }},
+    {"dungeon-rank-up", kSceneDungeon, seatDungeons,
+     [](ke::Node& layer)
+     {
+         inAFight(layer).playEffect_lvup(1200);
+         ke::stage().step(0.6f);
+     }},
+    {"dungeon-defeat", kSceneDungeon, seatDungeons,
+     [](ke::Node& layer)
+     {
+         inAFight(layer).playEffect_defeat();
+         ke::stage().step(1.0f);
+     }},
+    {"dungeon-defeat-message", kSceneDungeon, seatDungeons,
+     [](ke::Node& layer)
+     {
+         inAFight(layer).playEffect_defeat();
+         ke::stage().step(2.5f);
+     }},
+    {"dungeon-time-over", kSceneDungeon, seatDungeons,
+     [](ke::Node& layer)
+     {
+         dungeonIn(layer).playEffect_timeover();
+         ke::stage().step(1.0f);
+     }},
+    {"dungeon-result", kSceneDungeon, seatDungeons,
+     [](ke::Node& layer)
+     {
+         DungeonLayer& dungeon = dungeonIn(layer);
+         // As the scene makes it after a clear, with what the last reply paid.
+         auto result = DungeonResult::create(1, CallWithNode(&dungeon, &DungeonLayer::OnResultBoxOkButton));
+         ASSERT_NE(result, nullptr);
+         result->setReward(660, 110, 0, 1, 1, 0, 1);
+         const ke::Size win = ke::stage().winSize();
+         result->setPosition(win.width / 2, win.height / 2);
+         layer.addChild(result, 19, kDungeonResultTag);
      }},
     // The kit's spare widgets, which no screen opens, laid over the main menu.
     {"sound-switches", kSceneMainMenu, herotest::SeatPlayer,
