@@ -5,7 +5,12 @@
 #include "Classes/HeroManage/RouletteView.h"
 #include "Classes/Shop/ShopView.h"
 #include "Classes/Story/CutsceneView.h"
+#include "Classes/union/UnionBuffView.h"
+#include "Classes/union/UnionGiveView.h"
 #include "Classes/union/UnionLayer.h"
+#include "Classes/union/UnionLevelView.h"
+#include "Classes/union/UnionListView.h"
+#include "Classes/union/UnionMakeView.h"
 
 namespace
 {
@@ -14,6 +19,7 @@ constexpr int kRankingZ = 26;
 constexpr float kRankingScale = 1.1f;
 constexpr int kRankingStartTab = 4;
 constexpr int kCutsceneZ = 1;
+constexpr int kBrowserZ = 4;
 } // namespace
 
 void UnionLayer::CoinShopCallback(ke::Node*)
@@ -111,14 +117,75 @@ void UnionLayer::OpenUnionPopup(int tag, const std::function<std::shared_ptr<Bas
     popupOpen = true;
 }
 
-void UnionLayer::UnionMakeBox() {}
+void UnionLayer::UnionMakeBox()
+{
+    OpenUnionPopup(kUnionMakeTag,
+                   [this]() -> std::shared_ptr<BaseLayer>
+                   {
+                       auto view = ke::Node::make<UnionMakeView>();
+                       if (!view->initWithLayer(this))
+                           return nullptr;
+                       view->SetCloseCallback(this, &UnionLayer::CloseCallback);
+                       view->SetChangedCallback(this, &UnionLayer::OnUserDataChangedCallback);
+                       return view;
+                   });
+}
 
-void UnionLayer::UnionGiveBox() {}
+void UnionLayer::UnionGiveBox()
+{
+    OpenUnionPopup(kUnionGiveTag,
+                   [this]() -> std::shared_ptr<BaseLayer>
+                   {
+                       auto view = ke::Node::make<UnionGiveView>();
+                       if (!view->initWithLayer(this))
+                           return nullptr;
+                       view->SetCloseCallback(this, &UnionLayer::CloseCallback);
+                       view->SetChangedCallback(this, &UnionLayer::OnUserDataChangedCallback);
+                       return view;
+                   });
+}
 
-void UnionLayer::UnionLevelBox() {}
+void UnionLayer::UnionLevelBox()
+{
+    OpenUnionPopup(kUnionLevelTag,
+                   [this]() -> std::shared_ptr<BaseLayer>
+                   {
+                       auto view = ke::Node::make<UnionLevelView>();
+                       if (!view->initWithLayer(this))
+                           return nullptr;
+                       view->SetCloseCallback(this, &UnionLayer::CloseCallback);
+                       return view;
+                   });
+}
 
-void UnionLayer::UnionBuffBox() {}
+void UnionLayer::UnionBuffBox()
+{
+    OpenUnionPopup(kUnionBuffTag,
+                   [this]() -> std::shared_ptr<BaseLayer>
+                   {
+                       auto view = ke::Node::make<UnionBuffView>();
+                       if (!view->initWithLayer(this))
+                           return nullptr;
+                       view->SetCloseCallback(this, &UnionLayer::CloseCallback);
+                       return view;
+                   });
+}
 
-void UnionLayer::AddBrowser() {}
+// ---- The browser ------------------------------------------------------------------------------------------------
 
-void UnionLayer::SearchBrowser(const std::string&) {}
+void UnionLayer::AddBrowser()
+{
+    auto browser = ke::Node::make<UnionListView>();
+    if (!browser->initWithLayer(this))
+        return;
+    browser->SetCloseCallback(this, &UnionLayer::CloseCallback);
+    browser->SetChangedCallback(this, &UnionLayer::OnUserDataChangedCallback);
+    browser->setPosition(0, 0);
+    browserLayer_->addChild(std::move(browser), kBrowserZ, kUnionBrowserTag);
+}
+
+void UnionLayer::SearchBrowser(const std::string& keyword)
+{
+    if (auto* browser = browserLayer_ ? browserLayer_->childByTag<UnionListView>(kUnionBrowserTag) : nullptr)
+        browser->RequestUnionFind(keyword);
+}

@@ -18,12 +18,15 @@
 #include "Classes/Shop/ShopView.h"
 #include "Classes/State/StateHost.h"
 #include "Classes/State/UserData.h"
+#include "Classes/union/UnionLayer.h"
+#include "Classes/union/UnionListView.h"
 #include "Engine/Log.h"
 #include "Engine/Stage.h"
 #include "Hosts/Headless/Harness.h"
 #include "Hosts/Headless/RecordingHost.h"
 #include "Tests/HeroManage/HeroFixture.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -146,6 +149,46 @@ void seatDungeons(UserData& u)
     rat.maxHP = 88;
     rat.nowHP = 61;
     rat.atkdelay = 3;
+}
+
+// The union scene with the replies the game server gives: the browser's unions, and the own union with its
+// members and buffs. The names hold Korean, quotes, "%", "&" and "%s", percent-encoded as the server sends them.
+constexpr const char* kUnionBrowserReply = R"({"result":100,"Guilds":[
+    {"index":1,"name":"Red Keep","masterName":"Valkyrie","introduce":"Only the brave.","level":4,"point":9100,
+     "nowMember":12,"maxMember":12,"opened":1,"avrLevel":31,"avrGrade":9,"myguild":0},
+    {"index":2,"name":"바람의 언덕","masterName":"하늘검","introduce":"같이 성장해요","level":2,"point":2400,
+     "nowMember":5,"maxMember":10,"opened":1,"avrLevel":14,"avrGrade":5,"myguild":0},
+    {"index":3,"name":"Ironhide","masterName":"Thorn","introduce":"Closed for now","level":1,"point":800,
+     "nowMember":3,"maxMember":10,"opened":0,"avrLevel":9,"avrGrade":3,"myguild":0}]})";
+
+void seatUnionMember(UserData& u)
+{
+    seatPlayerFurtherOn(u);
+    u.guild = 3;
+    u.username = "Aria";
+}
+
+std::string unionReply(int master)
+{
+    const int now = UserData::getInstance().getTime();
+    return fmt::format(
+        R"({{"result":100,"UserData":{{"guild":3}},"Guilds":[{{"index":3,"name":"%EC%83%88%EB%B2%BD %22Dawn%22 100%25 %26 %25s",
+        "masterName":"Aria","master":{},"myguild":1,"level":2,"point":5120,"nowMember":4,"maxMember":12,"opened":1,
+        "stCoin":1250000,"introduce":"%EB%A7%A4%EC%9D%BC 21%EC%8B%9C %EC%97%B0%EB%A7%B9 %EB%8D%98%EC%A0%84! %22Go%22 %26 win",
+        "rank":2,"hpoint":9100,"hname":"Red Keep","buff1":{},"buff1_type":1,"buff1_value":10,
+        "buff6":{},"buff6_type":6,"buff6_value":20}}],"GuildMembers":[
+        {{"index":42,"name":"Aria","introduce":"%EC%95%88%EB%85%95 %25s","lastconnect":{},"level":34,"grade":9,"giveCoin":800000}},
+        {{"index":43,"name":"%EA%B2%80%EC%9D%80%EB%8A%91%EB%8C%80","introduce":"%22Night%22 %26 day","lastconnect":{},"level":29,"grade":7,"giveCoin":300000}},
+        {{"index":44,"name":"Quill","introduce":"","lastconnect":{},"level":12,"grade":4,"giveCoin":150000}},
+        {{"index":45,"name":"Mirae","introduce":"Hi!","lastconnect":0,"level":8,"grade":2,"giveCoin":0}}]}})",
+        master, now + 5400, now + 7200, now, now - 600, now - 9000);
+}
+
+UnionLayer& unionWith(ke::Node& layer, int master)
+{
+    auto& scene = dynamic_cast<UnionLayer&>(layer);
+    scene.OnProcessCompleted(reply(unionReply(master)));
+    return scene;
 }
 
 // In the cellar; what a screen shows after that is given a moment to arrive, as the pictures fade in.
@@ -340,6 +383,32 @@ const Screen kScreens[] = {
                              list);
          dungeonIn(layer).ShowGuildDamage(list, GuildDamageStyle::Walk);
      }},
+    // The union scene: the browser, a member's and the master's panel, and the questions it asks.
+    {"union-browser", kSceneUnion, seatPlayerFurtherOn,
+     [](ke::Node& layer)
+     {
+         auto* browser = UnionListView::instance();
+         ASSERT_NE(browser, nullptr);
+         browser->readUnionList(kUnionBrowserReply);
+         (void)layer;
+     }},
+    {"union-member", kSceneUnion, seatUnionMember, [](ke::Node& layer) { unionWith(layer, 43); }},
+    {"union-master", kSceneUnion, seatUnionMember, [](ke::Node& layer) { unionWith(layer, 42); }},
+    {"union-expel-question", kSceneUnion, seatUnionMember,
+     [](ke::Node& layer)
+     {
+         UnionLayer& scene = unionWith(layer, 42);
+         scene.setJoinTarget(43);
+         scene.MessageDialogBoxWithCallback("검은늑대 님을 정말 연맹에서 추방하시겠습니까?",
+                                            CallWithNode(&scene, &UnionLayer::OnMDUnionForceSignoutButton),
+                                            CallWithNode(&scene, &UnionLayer::OnMessageDialogBoxCancelButton));
+     }},
+    {"union-refusal", kSceneUnion, seatUnionMember,
+     [](ke::Node& layer)
+     {
+         UnionLayer& scene = unionWith(layer, 42);
+         scene.OnManageCompleted(reply(R"({"result":640})"));
+     }},
     // The kit's spare widgets, which no screen opens, laid over the main menu.
     {"sound-switches", kSceneMainMenu, herotest::SeatPlayer,
      [](ke::Node& layer)
@@ -427,6 +496,7 @@ TEST_P(ScreensTest, OpensWithoutAnAssertionLine)
     screen.seat(UserData::getInstance());
     RegisterSceneTarget(kSceneMainMenu, [] { return ke::Node::make<HeroLayer>(); });
     RegisterSceneTarget(kSceneDungeon, [] { return ke::Node::make<DungeonLayer>(); });
+    RegisterSceneTarget(kSceneUnion, [] { return ke::Node::make<UnionLayer>(); });
 
     const int before = ke::assertionCount();
     harness->stage().runWithScene(LoadingScene::sceneWithTargetScene(screen.sceneTarget));
