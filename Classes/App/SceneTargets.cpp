@@ -3,10 +3,12 @@
 #include "Classes/Dungeon/DungeonLayer.h"
 #include "Classes/HeroManage/HeroLayer.h"
 #include "Classes/Kit/LoadingScene.h"
+#include "Classes/union/UnionLayer.h"
 
 void RegisterSceneTargets()
 {
     RegisterSceneTarget(kSceneTitle, [] { return ke::Node::make<TitleLayer>(); });
     RegisterSceneTarget(kSceneMainMenu, [] { return ke::Node::make<HeroLayer>(); });
     RegisterSceneTarget(kSceneDungeon, [] { return ke::Node::make<DungeonLayer>(); });
+    RegisterSceneTarget(kSceneUnion, [] { return ke::Node::make<UnionLayer>(); });
 }

@@ -8,6 +8,8 @@
 #include "Engine/Menu.h"
 #include "Engine/Sprite.h"
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -203,13 +205,19 @@ private:
     void UpdateBuffTicker();
     void RefreshSignupToggle();
     void OpenEditBox(int tag, const Text& placeholder, const std::string& text);
+    // Adds a union pop-up under its tag: busy, the pop-up-open flag, the scale of the union's pop-ups.
+    void OpenUnionPopup(int tag, const std::function<std::shared_ptr<BaseLayer>()>& make);
+    // The union browser inside the browser layer, and its search (UnionOpeners.cpp).
+    void AddBrowser();
+    void SearchBrowser(const std::string& keyword);
     void share();
     void leaveFor(int target);
     // Every request and every dialog holds the scene the same way.
     void HoldForRequest();
     void ReleaseAfterDialog(ke::Node* dialog);
-    // Reads a successful member or manage reply, then chooses the mode again.
-    void AfterAction(const Reply& reply);
+    // Reads a successful member or manage reply, then chooses the mode again; false (with the error shown) for any
+    // other reply.
+    bool AfterAction(const Reply& reply);
     void ChooseMode();
     // The confirmation of a typed introduction.
     void ConfirmIntroduction(int tag, const std::string& text);

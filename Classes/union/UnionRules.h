@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/State/Text.h"
 #include "Protocol/Json.h"
 
 #include <array>
@@ -96,5 +97,9 @@ std::string UnionLastConnectText(int lastconnect, int now, bool ownRow, bool kor
 // The rank line of the panel; empty when rank is 0 or less (the label then keeps its text).
 std::string UnionRankText(const UnionRankLine& line, bool korean);
 std::string UnionMemberCountText(const _MyUnionInfo& info, bool master, bool korean);
+// The caption beside the master's sign-up box.
+Text UnionSignupText(bool open);
+// The speech box's text for a refusal code; every code the table lacks gets the general failure.
+Text UnionErrorText(int code);
 // Donated gold: the grouped digits followed by "G ".
 std::string UnionGoldText(int gold);
