@@ -92,6 +92,8 @@ protected:
         ke::headless::HarnessOptions options;
         options.resources = resources;
         options.writable = dataDir_;
+        if (transport)
+            options.http = transport();
         std::string error;
         harness_ = ke::headless::Harness::create(std::move(options), &error);
         ASSERT_NE(harness_, nullptr) << error;
@@ -173,6 +175,8 @@ protected:
     const std::filesystem::path& dataDir() const { return dataDir_; }
 
     kelvadore::RecordingHost host;
+    // The HTTP transport of each start; the libcurl one when empty.
+    std::function<std::unique_ptr<ke::HttpTransport>()> transport;
 
 private:
     void stepFrame()

@@ -152,7 +152,8 @@ void seatDungeons(UserData& u)
 }
 
 // The union scene with the replies the game server gives: the browser's unions, and the own union with its
-// members and buffs. The names hold Korean, quotes, "%", "&" and "%s", percent-encoded as the server sends them.
+// members and buffs. The names hold Korean, quotes, "%", "&" and "%s", escaped as the server sends them so that
+// percent-decoding the reply leaves them whole.
 constexpr const char* kUnionBrowserReply = R"({"result":100,"Guilds":[
     {"index":1,"name":"Red Keep","masterName":"Valkyrie","introduce":"Only the brave.","level":4,"point":9100,
      "nowMember":12,"maxMember":12,"opened":1,"avrLevel":31,"avrGrade":9,"myguild":0},
@@ -172,13 +173,13 @@ std::string unionReply(int master)
 {
     const int now = UserData::getInstance().getTime();
     return fmt::format(
-        R"({{"result":100,"UserData":{{"guild":3}},"Guilds":[{{"index":3,"name":"%EC%83%88%EB%B2%BD %22Dawn%22 100%25 %26 %25s",
+        R"({{"result":100,"UserData":{{"guild":3}},"Guilds":[{{"index":3,"name":"새벽 \"Dawn\" 100\u0025 & \u0025s",
         "masterName":"Aria","master":{},"myguild":1,"level":2,"point":5120,"nowMember":4,"maxMember":12,"opened":1,
-        "stCoin":1250000,"introduce":"%EB%A7%A4%EC%9D%BC 21%EC%8B%9C %EC%97%B0%EB%A7%B9 %EB%8D%98%EC%A0%84! %22Go%22 %26 win",
+        "stCoin":1250000,"introduce":"매일 21시 연맹 던전! \"Go\" & win",
         "rank":2,"hpoint":9100,"hname":"Red Keep","buff1":{},"buff1_type":1,"buff1_value":10,
         "buff6":{},"buff6_type":6,"buff6_value":20}}],"GuildMembers":[
-        {{"index":42,"name":"Aria","introduce":"%EC%95%88%EB%85%95 %25s","lastconnect":{},"level":34,"grade":9,"giveCoin":800000}},
-        {{"index":43,"name":"%EA%B2%80%EC%9D%80%EB%8A%91%EB%8C%80","introduce":"%22Night%22 %26 day","lastconnect":{},"level":29,"grade":7,"giveCoin":300000}},
+        {{"index":42,"name":"Aria","introduce":"안녕 \u0025s","lastconnect":{},"level":34,"grade":9,"giveCoin":800000}},
+        {{"index":43,"name":"검은늑대","introduce":"\"Night\" & day","lastconnect":{},"level":29,"grade":7,"giveCoin":300000}},
         {{"index":44,"name":"Quill","introduce":"","lastconnect":{},"level":12,"grade":4,"giveCoin":150000}},
         {{"index":45,"name":"Mirae","introduce":"Hi!","lastconnect":0,"level":8,"grade":2,"giveCoin":0}}]}})",
         master, now + 5400, now + 7200, now, now - 600, now - 9000);
