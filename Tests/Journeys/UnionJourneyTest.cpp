@@ -1,7 +1,7 @@
-// Two players on one game server take a union from its founding to its end: found, search, join, donate, level up,
-// buy a buff, enter the union dungeon and come back, expel, break up. Each plays in turn on the same server, the way
-// two phones would; every union action ends with exactly one union-list request. The texts the players type hold
-// Korean, quotes, "%", "&" and "%s", and come back as typed on every screen that shows them.
+// Two players on one game server take a union from its founding to its end: found, search, join, donate, fight the
+// union's monster and see each other's damage, level up, buy a buff, expel, break up. Each plays in turn on the same
+// server, the way two phones would; every union action ends with exactly one union-list request. The texts the players
+// type hold Korean, quotes, "%", "&" and "%s", and come back as typed on every screen that shows them.
 
 #include "Classes/App/TitleLayer.h"
 #include "Classes/Dungeon/DungeonLayer.h"
@@ -19,6 +19,8 @@
 #include "Engine/Http.h"
 #include "Engine/Log.h"
 #include "Tests/Harness/GameFixture.h"
+
+#include <SQLiteCpp/Database.h>
 
 #include <atomic>
 #include <filesystem>
@@ -124,11 +126,9 @@ protected:
     // Back to a phone that played before.
     void playAs(const std::string& guestKey)
     {
-        if (runningScene())
-        {
-            quit();
+        quit();
+        if (std::filesystem::exists(dataDir() / "userinfo.json"))
             std::filesystem::rename(dataDir() / "userinfo.json", dataDir() / ("userinfo-" + currentKey + ".json"));
-        }
         currentKey = guestKey;
         const auto kept = dataDir() / ("userinfo-" + guestKey + ".json");
         if (std::filesystem::exists(kept))
@@ -173,6 +173,44 @@ protected:
         }
         ASSERT_TRUE(press(static_cast<int>(MenuTag::Union)));
         ASSERT_TRUE(stepUntil([&] { return scene() != nullptr; }, 5));
+        settle();
+    }
+
+    DungeonLayer* dungeon()
+    {
+        ke::Node* running = runningScene();
+        return running ? running->childByTag<DungeonLayer>(MainLayerTag) : nullptr;
+    }
+    // A new player's first visits show the dungeon's tutorials: they are skipped.
+    void skipTutorial()
+    {
+        step(0.2);
+        if (!dungeon()->childByTag(kDungeonStoryTag))
+            return;
+        ASSERT_TRUE(stepUntil([&] { return item(QuestMessageDialog::kSkipButton) != nullptr; }, 5));
+        ASSERT_TRUE(press(QuestMessageDialog::kSkipButton));
+        ASSERT_TRUE(stepUntil([&] { return !dungeon()->childByTag(kDungeonStoryTag); }, 10));
+    }
+    // From the union scene into the union dungeon, up to its monster.
+    void meetTheUnionMonster()
+    {
+        ASSERT_TRUE(press(kUnionDungeon));
+        ASSERT_TRUE(stepUntil([&] { return dungeon() != nullptr; }, 5));
+        EXPECT_TRUE(UserData::getInstance().guildDungeonEntry);
+        skipTutorial();
+        ASSERT_TRUE(stepUntil([&] { return !dungeon()->isBusy(); }, 10));
+        dungeon()->openDungeon(kUnionDungeonFirst);
+        skipTutorial();
+        ASSERT_TRUE(stepUntil([&] { return dungeon()->enemy() != nullptr && !dungeon()->isBusy(); }, 30));
+    }
+    // Stops the fight (its damage is reported), then back to the list and to the union scene.
+    void leaveTheUnionDungeon()
+    {
+        harness().back();
+        okTheBox();
+        ASSERT_TRUE(stepUntil([&] { return dungeon()->inListMode() && !dungeon()->isBusy(); }, 10));
+        harness().back();
+        ASSERT_TRUE(stepUntil([&] { return scene() != nullptr; }, 5)) << "the union dungeon returns to the union";
         settle();
     }
 
@@ -279,9 +317,16 @@ TEST_F(UnionJourney, TwoPlayersTakeAUnionFromItsFoundingToItsEnd)
     EXPECT_TRUE(shows(kUnionIntroduction));
     const int unionIndex = scene()->myUnion().index;
 
-    // B finds it by a part of its name and joins; the sign-up fee goes to the union.
+    // B finds it by a part of its name and joins; the sign-up fee goes to the union. The union's dungeon wants rank
+    // 10, which both have reached by then.
     playAsNew(keyB, "Bryn");
     const int playerB = UserData::getInstance().useridx;
+    quit();
+    {
+        SQLite::Database db((dataDir() / "server.db").string(), SQLite::OPEN_READWRITE);
+        db.exec("UPDATE players SET level = 10");
+    }
+    playAs(keyB);
     toUnionScene();
     UnionListView* browser = UnionListView::instance();
     ASSERT_NE(browser, nullptr);
@@ -335,30 +380,28 @@ TEST_F(UnionJourney, TwoPlayersTakeAUnionFromItsFoundingToItsEnd)
     step(0.1);
     ASSERT_EQ(UnionGiveView::instance(), nullptr);
     EXPECT_FALSE(scene()->isPopupOpen());
-    // B's union dungeon, and the way back.
-    ASSERT_TRUE(press(kUnionDungeon));
-    ASSERT_TRUE(stepUntil([&] { return runningScene() && runningScene()->childByTag<DungeonLayer>(MainLayerTag); }, 5));
-    EXPECT_TRUE(UserData::getInstance().guildDungeonEntry);
-    step(0.5);
-    // A new player's first visit shows the dungeon list's tutorial first.
-    auto* dungeon = runningScene()->childByTag<DungeonLayer>(MainLayerTag);
-    if (dungeon->childByTag(kDungeonStoryTag))
+    // B fights the union's monster for a while, and comes back.
+    meetTheUnionMonster();
+    for (int blow = 0; blow < 12; ++blow)
     {
-        ASSERT_TRUE(stepUntil([&] { return item(QuestMessageDialog::kSkipButton) != nullptr; }, 5));
-        ASSERT_TRUE(press(QuestMessageDialog::kSkipButton));
-        ASSERT_TRUE(stepUntil([&] { return !dungeon->isBusy(); }, 10));
+        dungeon()->doAttackByTouch();
+        step(0.25);
     }
-    harness().back();
-    ASSERT_TRUE(stepUntil([&] { return scene() != nullptr; }, 5)) << "the union dungeon returns to the union";
-    settle();
+    leaveTheUnionDungeon();
+    // Leaving the union scene forgets the way back from the dungeon.
     harness().back();
     ASSERT_TRUE(stepUntil([&] { return menu() != nullptr; }, 5));
     EXPECT_FALSE(UserData::getInstance().guildDungeonEntry);
+    const int64_t goldOfB = UserData::getInstance().coin;
 
     // A levels the union up and buys the attack buff with what was donated.
     playAs(keyA);
     toUnionScene();
     ASSERT_TRUE(scene()->isMaster());
+    // The union's monster shows what B dealt it.
+    meetTheUnionMonster();
+    EXPECT_TRUE(shows("Bryn")) << "B's damage on A's list";
+    leaveTheUnionDungeon();
     EXPECT_TRUE(shows("Guild Lv. 1"));
     oneListAfter("level up",
                  [&]
@@ -425,7 +468,7 @@ TEST_F(UnionJourney, TwoPlayersTakeAUnionFromItsFoundingToItsEnd)
     // B, expelled, is in no union and has the refund.
     playAs(keyB);
     EXPECT_EQ(UserData::getInstance().guild, 0);
-    EXPECT_EQ(UserData::getInstance().coin, goldBeforeGift - 90000 + 11000);
+    EXPECT_EQ(UserData::getInstance().coin, goldOfB + 11000);
     EXPECT_NE(playerA, playerB);
     EXPECT_EQ(ke::assertionCount(), assertions) << "no assertion line in the whole journey";
 }

@@ -404,6 +404,8 @@ const Screen kScreens[] = {
                                             CallWithNode(&scene, &UnionLayer::OnMDUnionForceSignoutButton),
                                             CallWithNode(&scene, &UnionLayer::OnMessageDialogBoxCancelButton));
      }},
+    {"union-title", kSceneUnion, seatUnionMember,
+     [](ke::Node& layer) { unionWith(layer, 42).showTitle("새벽 \"Dawn\" 100% & %s"); }},
     {"union-refusal", kSceneUnion, seatUnionMember,
      [](ke::Node& layer)
      {
