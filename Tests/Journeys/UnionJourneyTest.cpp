@@ -22,6 +22,7 @@
 
 #include <SQLiteCpp/Database.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 
@@ -382,11 +383,18 @@ TEST_F(UnionJourney, TwoPlayersTakeAUnionFromItsFoundingToItsEnd)
     EXPECT_FALSE(scene()->isPopupOpen());
     // B fights the union's monster for a while, and comes back.
     meetTheUnionMonster();
-    for (int blow = 0; blow < 12; ++blow)
+    // Until a report has come back with B's own line on the damage list (the name shows beside B's HP too).
+    const auto bryns = [&]
+    {
+        const std::vector<std::string> all = texts();
+        return std::count(all.begin(), all.end(), std::string("Bryn"));
+    };
+    for (int blow = 0; blow < 40 && bryns() < 2; ++blow)
     {
         dungeon()->doAttackByTouch();
-        step(0.25);
+        step(0.5);
     }
+    EXPECT_GE(bryns(), 2) << "B's damage on B's own list";
     leaveTheUnionDungeon();
     // Leaving the union scene forgets the way back from the dungeon.
     harness().back();
