@@ -398,12 +398,11 @@ const Screen kScreens[] = {
      }},
     // The union scene: the browser, a member's and the master's panel, and the questions it asks.
     {"union-browser", kSceneUnion, seatPlayerFurtherOn,
-     [](ke::Node& layer)
+     [](ke::Node&)
      {
          auto* browser = UnionListView::instance();
          ASSERT_NE(browser, nullptr);
          browser->readUnionList(kUnionBrowserReply);
-         (void)layer;
      }},
     {"union-member", kSceneUnion, seatUnionMember, [](ke::Node& layer) { unionWith(layer, 43); }},
     {"union-master", kSceneUnion, seatUnionMember, [](ke::Node& layer) { unionWith(layer, 42); }},
