@@ -23,7 +23,6 @@
 #include <SQLiteCpp/Database.h>
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 
 namespace
@@ -33,32 +32,9 @@ constexpr const char* kUnionName = "새벽 \"Dawn\" 100% & %s";
 constexpr const char* kUnionIntroduction = "매일 21시 \"던전\" & 100% %s";
 constexpr const char* kSelfIntroduction = "안녕 \"B\" & 50% %s";
 
-// The game's own transport, counting the union-list requests that go through it.
-class CountingTransport final : public ke::HttpTransport
-{
-public:
-    explicit CountingTransport(std::atomic<int>& lists) : inner_(ke::makeCurlTransport()), lists_(lists) {}
-    void start(ke::HttpRequest request, std::function<void(ke::HttpResponse)> done) override
-    {
-        if (request.tag == "UnionList")
-            ++lists_;
-        inner_->start(std::move(request), std::move(done));
-    }
-    void shutdown() override { inner_->shutdown(); }
-
-private:
-    std::unique_ptr<ke::HttpTransport> inner_;
-    std::atomic<int>& lists_;
-};
-
 class UnionJourney : public gametest::GameTest
 {
 protected:
-    UnionJourney()
-    {
-        transport = [this] { return std::make_unique<CountingTransport>(listRequests); };
-    }
-
     UnionLayer* scene()
     {
         ke::Node* running = runningScene();
@@ -215,14 +191,23 @@ protected:
         settle();
     }
 
+    // The union-list requests sent since the last look.
+    int listRequestsSent()
+    {
+        int lists = 0;
+        for (const ke::HttpRequest& request : requests.take())
+            lists += request.tag == "UnionList" ? 1 : 0;
+        return lists;
+    }
+
     // Runs an action and checks that exactly one union-list request followed it.
     void oneListAfter(const char* action, const std::function<void()>& act)
     {
-        const int before = listRequests;
+        listRequestsSent();
         act();
         settle();
         step(0.6);
-        EXPECT_EQ(listRequests - before, 1) << action;
+        EXPECT_EQ(listRequestsSent(), 1) << action;
     }
 
     std::vector<std::string> memberNames()
@@ -275,7 +260,6 @@ protected:
         return false;
     }
 
-    std::atomic<int> listRequests{0};
     std::string currentKey;
 };
 
@@ -463,12 +447,12 @@ TEST_F(UnionJourney, TwoPlayersTakeAUnionFromItsFoundingToItsEnd)
     EXPECT_EQ(UserData::getInstance().coin, goldA);
 
     // Breaking up: no list request, since no union is left to list; the browser comes back.
-    const int before = listRequests;
+    listRequestsSent();
     ASSERT_TRUE(press(kUnionLeave));
     okTheBox();
     EXPECT_EQ(okTheBox(), "The Guild was Break up.");
     settle();
-    EXPECT_EQ(listRequests, before);
+    EXPECT_EQ(listRequestsSent(), 0);
     EXPECT_EQ(UserData::getInstance().guild, 0);
     EXPECT_TRUE(scene()->noUnionMenu()->isVisible());
     EXPECT_FALSE(scene()->memberMenu()->isVisible());
