@@ -22,7 +22,6 @@
 
 #include <SQLiteCpp/Database.h>
 
-#include <algorithm>
 #include <filesystem>
 
 namespace
@@ -183,9 +182,11 @@ protected:
     // Stops the fight (its damage is reported), then back to the list and to the union scene.
     void leaveTheUnionDungeon()
     {
+        ASSERT_NE(dungeon(), nullptr);
+        ASSERT_NE(dungeon()->enemy(), nullptr) << "still fighting";
         harness().back();
-        okTheBox();
-        ASSERT_TRUE(stepUntil([&] { return dungeon()->inListMode() && !dungeon()->isBusy(); }, 10));
+        ASSERT_EQ(okTheBox(), "Would you like to stop the fight and go into a dungeon list?");
+        ASSERT_TRUE(stepUntil([&] { return dungeon() && dungeon()->inListMode() && !dungeon()->isBusy(); }, 10));
         harness().back();
         ASSERT_TRUE(stepUntil([&] { return scene() != nullptr; }, 5)) << "the union dungeon returns to the union";
         settle();
@@ -303,13 +304,14 @@ TEST_F(UnionJourney, TwoPlayersTakeAUnionFromItsFoundingToItsEnd)
     const int unionIndex = scene()->myUnion().index;
 
     // B finds it by a part of its name and joins; the sign-up fee goes to the union. The union's dungeon wants rank
-    // 10, which both have reached by then.
+    // 10, which both have reached by then, with seasoned heroes.
     playAsNew(keyB, "Bryn");
     const int playerB = UserData::getInstance().useridx;
     quit();
     {
         SQLite::Database db((dataDir() / "server.db").string(), SQLite::OPEN_READWRITE);
         db.exec("UPDATE players SET level = 10");
+        db.exec("UPDATE heroes SET level = 40");
     }
     playAs(keyB);
     toUnionScene();
@@ -367,19 +369,19 @@ TEST_F(UnionJourney, TwoPlayersTakeAUnionFromItsFoundingToItsEnd)
     EXPECT_FALSE(scene()->isPopupOpen());
     // B fights the union's monster for a while, and comes back.
     meetTheUnionMonster();
-    // Until a report has come back with B's own line on the damage list (the name shows beside B's HP too).
-    const auto bryns = [&]
-    {
-        const std::vector<std::string> all = texts();
-        return std::count(all.begin(), all.end(), std::string("Bryn"));
-    };
-    for (int blow = 0; blow < 40 && bryns() < 2; ++blow)
+    // Quick blows before the titan's first answer (it dodges most), then out: stopping the fight reports them.
+    requests.take();
+    for (int blow = 0; blow < 25; ++blow)
     {
         dungeon()->doAttackByTouch();
-        step(0.5);
+        step(0.1);
     }
-    EXPECT_GE(bryns(), 2) << "B's damage on B's own list";
     leaveTheUnionDungeon();
+    bool reported = false;
+    for (const ke::HttpRequest& request : requests.take())
+        reported = reported ||
+                   (request.url.ends_with("/battle_v2.php") && request.body.find("&hatkcount=0&") == std::string::npos);
+    ASSERT_TRUE(reported) << "a blow landed and was reported";
     // Leaving the union scene forgets the way back from the dungeon.
     harness().back();
     ASSERT_TRUE(stepUntil([&] { return menu() != nullptr; }, 5));
@@ -415,7 +417,9 @@ TEST_F(UnionJourney, TwoPlayersTakeAUnionFromItsFoundingToItsEnd)
                      ASSERT_TRUE(press(UnionBuffView::kBuyButtonTag));
                  });
     EXPECT_EQ(scene()->myUnion().stCoin, 11000);
-    EXPECT_EQ(scene()->tickerLabel()->string(), "Atk +10% : 23hours ");
+    // A day, less the moment since the purchase as the server and the game each count it.
+    const std::string ticker = scene()->tickerLabel()->string();
+    EXPECT_TRUE(ticker == "Atk +10% : 23hours " || ticker == "Atk +10% : 24hours ") << ticker;
     // Bought twice, it is refused while it runs, and nothing changes.
     scene()->RequestUnionManage(kUnionManageBuyBuff, "&bidx=0");
     ASSERT_TRUE(stepUntil([&] { return find<QuestDialog>(runningScene()) != nullptr; }, 5));
