@@ -1,7 +1,7 @@
 // Two players on one game server take a union from its founding to its end: found, search, join, donate, fight the
-// union's monster and see each other's damage, level up, buy a buff, expel, break up. Each plays in turn on the same
-// server, the way two phones would; every union action ends with exactly one union-list request. The texts the players
-// type hold Korean, quotes, "%", "&" and "%s", and come back as typed on every screen that shows them.
+// union's monster and find the other's damage on it, level up, buy a buff, expel, break up. Each plays in turn on
+// the same server, the way two phones would; every union action ends with exactly one union-list request. The texts
+// the players type hold Korean, quotes, "%", "&" and "%s", and come back as typed on every screen that shows them.
 
 #include "Classes/App/TitleLayer.h"
 #include "Classes/Dungeon/DungeonLayer.h"
