@@ -171,6 +171,13 @@ TEST_F(UnionPopupsOverHttpTest, AFoundedUnionsNameComesBackAsTyped)
     EXPECT_TRUE(scene.isMaster());
     EXPECT_EQ(scene.myUnion().name, name);
     EXPECT_EQ(user.coin, 0) << "founding took the price and nothing else";
+    // The browser, which reads its reply as it comes, finds it by a part of its name.
+    UnionListView* browser = UnionListView::instance();
+    ASSERT_NE(browser, nullptr);
+    browser->RequestUnionFind("\"%s\"");
+    settle();
+    ASSERT_EQ(browser->items().size(), 1u);
+    EXPECT_EQ(browser->items()[0].name, name);
 
     // The name is taken now: a second founding is refused by the server's own answer.
     scene.UnionMakeBox();

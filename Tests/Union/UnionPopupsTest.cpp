@@ -2,6 +2,7 @@
 // test answers it: what each sends, byte for byte, and what each reply shows.
 
 #include "Classes/Kit/LoadingScene.h"
+#include "Classes/Kit/QuestDialog.h"
 #include "Classes/Shop/ShopView.h"
 #include "Classes/union/UnionBuffView.h"
 #include "Classes/union/UnionGiveView.h"
@@ -367,6 +368,9 @@ TEST_F(UnionPopupsTest, TheBuffShopListsOffersCountsDownAndBuysThroughTheScene)
     run(1.0 / 60);
     EXPECT_EQ(scene.childByTag(kUnionBuffTag), nullptr);
     EXPECT_EQ(heldFor(kManagePage), std::vector<std::string>{"useridx=42&type=311&&bidx=4"});
+    // The answer is the scene's, after the pop-up has gone.
+    answerPage(kManagePage, R"({"result":640})");
+    EXPECT_NE(scene.childByTag(QuestDialogTag), nullptr);
 }
 
 TEST_F(UnionPopupsTest, ABuffFailureSaysSoAndListsNothing)
