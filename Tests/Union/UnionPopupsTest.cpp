@@ -143,6 +143,11 @@ TEST_F(UnionPopupsTest, TheBrowserListsUnionsAndOffersSignUpOnlyWhereThereIsRoom
     scene.setJoinTarget(0);
     open->OnUnionListButton(nullptr);
     EXPECT_EQ(scene.joinTargetIndex(), 0);
+
+    // The row's own join, which no button reaches, asks for its union.
+    forgetHeld();
+    open->OnOkButton(nullptr);
+    EXPECT_EQ(heldFor("/guild_member.php"), std::vector<std::string>{"useridx=42&type=300&target=5"});
 }
 
 TEST_F(UnionPopupsTest, ASearchSendsItsKeywordAsOneFieldAndOnlyAListChangesTheRows)
