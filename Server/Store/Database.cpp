@@ -1,6 +1,7 @@
 #include "Server/Store/Database.h"
 
 #include "Server/Store/DungeonSchema.h"
+#include "Server/Store/FieldSchema.h"
 #include "Server/Store/ServicesSchema.h"
 #include "Server/Store/UnionSchema.h"
 
@@ -133,6 +134,8 @@ constexpr std::array<const char*, kSchemaVersion> kMigrations{
     kServicesSchema,
     // The unions.
     kUnionSchema,
+    // The weekly field war.
+    kFieldSchema,
 };
 
 } // namespace

@@ -392,6 +392,18 @@ const Screen kScreens[] = {
     {"dungeon-list", kSceneDungeon, seatDungeons,
      [](ke::Node& layer) { layer.childByTag<DungeonListView>(kDungeonListTag)->readDungeonList(R"({"result":100})"); }},
     {"dungeon-walk", kSceneDungeon, seatDungeons, [](ke::Node& layer) { dungeonIn(layer); }},
+    // The dungeon's own shop and boards, at the dungeon's scale and depth.
+    {"dungeon-coin-shop", kSceneDungeon, seatDungeons,
+     [](ke::Node& layer) { dynamic_cast<DungeonLayer&>(layer).CoinShopCallback(nullptr); }},
+    {"dungeon-leader-boards", kSceneDungeon, seatDungeons,
+     [](ke::Node& layer)
+     {
+         auto& dungeon = dynamic_cast<DungeonLayer&>(layer);
+         dungeon.RankingCallback(kTabLevel);
+         auto* view = dynamic_cast<RankingView*>(dungeon.popupInSlot(kPopupSceneRanking));
+         ASSERT_NE(view, nullptr);
+         view->OnMovRankingCompleted(reply(kBoardsReply));
+     }},
     {"dungeon-encounter", kSceneDungeon, seatDungeons,
      [](ke::Node& layer)
      {

@@ -8,7 +8,9 @@
 #include "Classes/Support/Random.h"
 #include "Hosts/Headless/Harness.h"
 #include "Hosts/Headless/RecordingHost.h"
+#include "Protocol/Sandbox.h"
 #include "Server/LocalServer.h"
+#include "Social/HostCallbacks.h"
 #include "Tools/Drive/Commands.h"
 
 #include <CLI/CLI.hpp>
@@ -106,6 +108,25 @@ int main(int argc, char** argv)
     auto application = kelvadore::launchApplication();
     RandomSeed(seed);
 
+    // The store pays every purchase with a sandbox receipt, as the desktop's does.
+    size_t callsSeen = 0;
+    const auto payPurchases = [&]
+    {
+        const auto& calls = host.calls();
+        for (; callsSeen < calls.size(); ++callsSeen)
+        {
+            const kelvadore::RecordingHost::Call& call = calls[callsSeen];
+            if ((call.method != "PurchaseItem" && call.method != "PurchaseItemEasy2Pay") || call.arguments.empty())
+                continue;
+            if (const auto* code = std::get_if<std::int32_t>(&call.arguments[0]))
+                kelvadore::HostInbox::post(
+                    [code = *code, txid = std::string(protocol::kSandboxReceiptPrefix) +
+                                          kelvadore::RandomHex(protocol::kSandboxReceiptDigits)] {
+                        kelvadore::hostcallbacks::sendChargeResultSuccess(code, txid, protocol::sandboxSignature(code));
+                    });
+        }
+    };
+
     drive::Session session;
     session.stage = &harness->stage();
     session.run = [&](double seconds)
@@ -113,6 +134,7 @@ int main(int argc, char** argv)
         const int frames = std::max(1, static_cast<int>(std::lround(seconds / ke::headless::Harness::kFrameSeconds)));
         for (int i = 0; i < frames; ++i)
         {
+            payPurchases();
             kelvadore::HostInbox::drain();
             harness->stepFrame();
             serverClock.set(harness->clock().wallSeconds());
@@ -122,6 +144,8 @@ int main(int argc, char** argv)
     session.shot = [&](const std::string& path) { return harness->shot(path); };
     session.takeCalls = [&]
     {
+        payPurchases();
+        callsSeen = 0;
         std::vector<std::vector<std::string>> calls;
         for (const auto& call : host.takeCalls())
         {
