@@ -10,6 +10,7 @@
 #include "Classes/Kit/LoadingScene.h"
 #include "Classes/State/UserData.h"
 #include "Classes/union/UMemberListView.h"
+#include "Engine/Action.h"
 #include "Engine/NineSlice.h"
 #include "Engine/Stage.h"
 
@@ -482,6 +483,25 @@ void UnionLayer::share()
     const char* slogan =
         UserData::isKorean() ? "연맹으로 뭉쳐라! 브라스마로!\n " : "Converge with Guild! Brassmarrow!\n ";
     Native::shareWith(std::string(slogan) + kelvadore::shareStoreLink(Native::GetClientType()));
+}
+
+void UnionLayer::showTitle(const std::string& text)
+{
+    auto bar = ke::Sprite::create("Images/Unionbg/Unionbar.png");
+    bar->setPosition(kWidth / 2, kHeight / 2);
+    bar->setOpacity(0);
+    auto label = ke::Label::create(text, kGameFont, 48);
+    label->setPosition(bar->contentSize().width / 2, bar->contentSize().height / 2);
+    bar->addChild(std::move(label));
+    bar->run(ke::sequence(ke::fadeIn(0.3f), ke::wait(1.2f), ke::fadeOut(0.3f),
+                          ke::callN([this](ke::Node* node) { endEffect_open(node); })));
+    addChild(std::move(bar), kEditBoxZ + 1);
+}
+
+void UnionLayer::endEffect_open(ke::Node* bar)
+{
+    if (bar)
+        bar->removeFromParent(true);
 }
 
 // ---- Leaving ----------------------------------------------------------------------------------------------------

@@ -117,6 +117,9 @@ public:
     void showGuildInfo(int guildIndex, bool flag);
     // Into the union dungeon; the dungeon brings the player back here.
     void openDungeonLayer();
+    // A title bar across the middle that fades in and out, then goes.
+    void showTitle(const std::string& text);
+    void endEffect_open(ke::Node* bar);
     // To the main menu without Back's checks, keeping the way back from the dungeon as it is.
     void OnToMainmenuButton(ke::Node* sender);
 

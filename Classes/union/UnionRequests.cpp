@@ -7,6 +7,7 @@
 #include "Classes/State/ServerCall.h"
 #include "Classes/State/UserData.h"
 #include "Classes/union/UnionLayer.h"
+#include "Engine/Http.h"
 
 using kelvadore::Native;
 using kelvadore::SoundManager;
@@ -128,9 +129,20 @@ bool UnionLayer::AfterAction(const Reply& reply)
     return true;
 }
 
+namespace
+{
+// No reply at all, as against a reply that failed: the first says nothing.
+bool noReplyAtAll(const ke::HttpResponse& response)
+{
+    return !response.succeeded && response.status == 0;
+}
+} // namespace
+
 void UnionLayer::OnMemberCompleted(const ke::HttpResponse& response)
 {
     DisableLoadingOnTop();
+    if (noReplyAtAll(response))
+        return SetBusy(false);
     if (AfterAction(Reply::decoded(response)))
         OnUserDataChangedCallback(nullptr);
 }
@@ -138,6 +150,8 @@ void UnionLayer::OnMemberCompleted(const ke::HttpResponse& response)
 void UnionLayer::OnManageCompleted(const ke::HttpResponse& response)
 {
     DisableLoadingOnTop();
+    if (noReplyAtAll(response))
+        return SetBusy(false);
     const Reply reply = Reply::decoded(response);
     if (!AfterAction(reply))
         return;

@@ -156,7 +156,8 @@ void seatDungeons(UserData& u)
 }
 
 // The union scene with the replies the game server gives: the browser's unions, and the own union with its
-// members and buffs. The names hold Korean, quotes, "%", "&" and "%s", percent-encoded as the server sends them.
+// members and buffs. The names hold Korean, quotes, "%", "&" and "%s", escaped as the server sends them so that
+// percent-decoding the reply leaves them whole.
 constexpr const char* kUnionBrowserReply = R"({"result":100,"Guilds":[
     {"index":1,"name":"Red Keep","masterName":"Valkyrie","introduce":"Only the brave.","level":4,"point":9100,
      "nowMember":12,"maxMember":12,"opened":1,"avrLevel":31,"avrGrade":9,"myguild":0},
@@ -176,13 +177,13 @@ std::string unionReply(int master)
 {
     const int now = UserData::getInstance().getTime();
     return fmt::format(
-        R"({{"result":100,"UserData":{{"guild":3}},"Guilds":[{{"index":3,"name":"%EC%83%88%EB%B2%BD %22Dawn%22 100%25 %26 %25s",
+        R"({{"result":100,"UserData":{{"guild":3}},"Guilds":[{{"index":3,"name":"새벽 \"Dawn\" 100\u0025 & \u0025s",
         "masterName":"Aria","master":{},"myguild":1,"level":2,"point":5120,"nowMember":4,"maxMember":12,"opened":1,
-        "stCoin":1250000,"introduce":"%EB%A7%A4%EC%9D%BC 21%EC%8B%9C %EC%97%B0%EB%A7%B9 %EB%8D%98%EC%A0%84! %22Go%22 %26 win",
+        "stCoin":1250000,"introduce":"매일 21시 연맹 던전! \"Go\" & win",
         "rank":2,"hpoint":9100,"hname":"Red Keep","buff1":{},"buff1_type":1,"buff1_value":10,
         "buff6":{},"buff6_type":6,"buff6_value":20}}],"GuildMembers":[
-        {{"index":42,"name":"Aria","introduce":"%EC%95%88%EB%85%95 %25s","lastconnect":{},"level":34,"grade":9,"giveCoin":800000}},
-        {{"index":43,"name":"%EA%B2%80%EC%9D%80%EB%8A%91%EB%8C%80","introduce":"%22Night%22 %26 day","lastconnect":{},"level":29,"grade":7,"giveCoin":300000}},
+        {{"index":42,"name":"Aria","introduce":"안녕 \u0025s","lastconnect":{},"level":34,"grade":9,"giveCoin":800000}},
+        {{"index":43,"name":"검은늑대","introduce":"\"Night\" & day","lastconnect":{},"level":29,"grade":7,"giveCoin":300000}},
         {{"index":44,"name":"Quill","introduce":"","lastconnect":{},"level":12,"grade":4,"giveCoin":150000}},
         {{"index":45,"name":"Mirae","introduce":"Hi!","lastconnect":0,"level":8,"grade":2,"giveCoin":0}}]}})",
         master, now + 5400, now + 7200, now, now - 600, now - 9000);
@@ -235,6 +236,22 @@ std::string buffOffersReply()
         ends);
 }
 
+// An upgrade or enchant answered, and the 1.4 s of forging over at once: the outcome as the player then sees it.
+void reinforced(ke::Node& layer, bool upgrade, const std::string& member)
+{
+    auto& menu = dynamic_cast<HeroLayer&>(layer);
+    menu.selectWeapon(0);
+    const std::string body =
+        R"({"result":100,")" + std::string(upgrade ? "upgrade" : "enchant") + R"(":)" + member + "}";
+    if (upgrade)
+        menu.OnUpgradeCompleted(reply(body));
+    else
+        menu.OnEnchantCompleted(reply(body));
+    for (const auto& child : menu.children())
+        if (child->z() == 11 && child->picture() == "Images/effect/enf_1.png")
+            return upgrade ? menu.endEffect_enf(child.get()) : menu.endEffect_enc(child.get());
+}
+
 const Screen kScreens[] = {
     {"main-menu", kSceneMainMenu, herotest::SeatPlayer, nullptr},
     {"main-menu-further-on", kSceneMainMenu, seatPlayerFurtherOn, nullptr},
@@ -256,6 +273,36 @@ const Screen kScreens[] = {
          u.tutorial_mode = 0;
      },
      nullptr},
+    // Upgrades and enchants played back.
+    {"forging", kSceneMainMenu, seatPlayerFurtherOn,
+     [](ke::Node& layer)
+     {
+         auto& menu = dynamic_cast<HeroLayer&>(layer);
+         menu.selectWeapon(0);
+         menu.OnUpgradeCompleted(reply(R"({"result":100,"upgrade":{"success":3}})"));
+     }},
+    {"upgrade-success", kSceneMainMenu, seatPlayerFurtherOn,
+     [](ke::Node& layer) { reinforced(layer, true, R"({"success":3})"); }},
+    {"upgrade-great-success", kSceneMainMenu, seatPlayerFurtherOn,
+     [](ke::Node& layer) { reinforced(layer, true, R"({"success":5})"); }},
+    {"upgrade-failure", kSceneMainMenu, seatPlayerFurtherOn,
+     [](ke::Node& layer) { reinforced(layer, true, R"({"success":0})"); }},
+    {"upgrade-reset", kSceneMainMenu, seatPlayerFurtherOn,
+     [](ke::Node& layer) { reinforced(layer, true, R"({"success":2})"); }},
+    {"upgrade-not-enough-gold", kSceneMainMenu, seatPlayerFurtherOn,
+     [](ke::Node& layer) { reinforced(layer, true, R"({"success":-1})"); }},
+    {"enchant-all-bonuses", kSceneMainMenu, seatPlayerFurtherOn,
+     [](ke::Node& layer)
+     {
+         reinforced(layer, false,
+                    fmt::format(R"({{"success":5,"resultItem":{{"index":101,"type":0,"level":12,"icon":{},)"
+                                R"("atkAdded":30,"defAdded":12,"spdAdded":8,"lukAdded":5,"hpAdded":120}}}})",
+                                UserData::getInstance().items[0].icon));
+     }},
+    {"enchant-refused", kSceneMainMenu, seatPlayerFurtherOn,
+     [](ke::Node& layer) { reinforced(layer, false, R"({"success":-11})"); }},
+    {"hp-recovery-question", kSceneMainMenu, seatPlayerFurtherOn,
+     [](ke::Node& layer) { dynamic_cast<HeroLayer&>(layer).ChargeHP(); }},
     // The main menu's own pop-ups.
     {"hero-skills", kSceneMainMenu, seatPlayerFurtherOn,
      [](ke::Node& layer) { dynamic_cast<HeroLayer&>(layer).HeroSkillBox(); }},
@@ -433,12 +480,11 @@ const Screen kScreens[] = {
      }},
     // The union scene: the browser, a member's and the master's panel, and the questions it asks.
     {"union-browser", kSceneUnion, seatPlayerFurtherOn,
-     [](ke::Node& layer)
+     [](ke::Node&)
      {
          auto* browser = UnionListView::instance();
          ASSERT_NE(browser, nullptr);
          browser->readUnionList(kUnionBrowserReply);
-         (void)layer;
      }},
     {"union-member", kSceneUnion, seatUnionMember, [](ke::Node& layer) { unionWith(layer, 43); }},
     {"union-master", kSceneUnion, seatUnionMember, [](ke::Node& layer) { unionWith(layer, 42); }},
@@ -451,6 +497,8 @@ const Screen kScreens[] = {
                                             CallWithNode(&scene, &UnionLayer::OnMDUnionForceSignoutButton),
                                             CallWithNode(&scene, &UnionLayer::OnMessageDialogBoxCancelButton));
      }},
+    {"union-title", kSceneUnion, seatUnionMember,
+     [](ke::Node& layer) { unionWith(layer, 42).showTitle("새벽 \"Dawn\" 100% & %s"); }},
     {"union-refusal", kSceneUnion, seatUnionMember,
      [](ke::Node& layer)
      {
