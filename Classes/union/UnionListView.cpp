@@ -1,6 +1,6 @@
 #include "Classes/union/UnionListView.h"
 
-#include "Classes/Bridge/SoundManager.h"
+#include "Classes/Bridge/Native.h"
 #include "Classes/Kit/Layout.h"
 #include "Classes/Kit/MessageDialog.h"
 #include "Classes/State/Reply.h"
@@ -22,6 +22,8 @@ constexpr ke::Size kTableSize{1083, 488};
 constexpr ke::Color3 kMembersColour{226, 162, 9};
 constexpr float kReloadDelay = 0.3f;
 constexpr const char* kReloadTimer = "reserveUnionListDataUpdate";
+// Joining counts for the union achievement, one step.
+constexpr int kUnionAchievement = 4;
 constexpr Text kNoUnion{"연맹을 찾을 수 없습니다.. ", "Can't find Guilds."};
 
 UnionListView* liveBrowser = nullptr;
@@ -123,6 +125,20 @@ void UnionListViewCell::OnUnionListButton(ke::Node*)
     owner_->setJoinTarget(item_.index);
     owner_->MessageDialogBoxWithCallback(question, CallWithNode(owner_, &UnionLayer::OnMDUnionSigninButton),
                                          CallWithNode(owner_, &UnionLayer::OnMessageDialogBoxCancelButton));
+}
+
+void UnionListViewCell::OnOkButton(ke::Node*)
+{
+    if (!owner_)
+        return;
+    owner_->RequestUnionMember(kUnionMemberJoin, item_.index);
+    kelvadore::Native::saveAchievementGooglePlay(kUnionAchievement, 1);
+}
+
+void UnionListViewCell::OnCancelButton(ke::Node* dialog)
+{
+    if (dialog && dialog->parent())
+        dialog->parent()->removeChild(dialog, true);
 }
 
 // ---- The browser ------------------------------------------------------------------------------------------------

@@ -47,6 +47,9 @@ public:
     void UpdateData();
     void SetEnableButton(bool enabled);
     void OnUnionListButton(ke::Node* sender);
+    // A join sent from the row itself, for its union, and a dialog of its closed.
+    void OnOkButton(ke::Node* sender);
+    void OnCancelButton(ke::Node* dialog);
 
     const _UnionListItem& item() const { return item_; }
     ke::MenuItemPicture* signupButton() const { return signup_; }

@@ -18,8 +18,12 @@
 #include "Classes/Shop/ShopView.h"
 #include "Classes/State/StateHost.h"
 #include "Classes/State/UserData.h"
+#include "Classes/union/UnionBuffView.h"
+#include "Classes/union/UnionGiveView.h"
 #include "Classes/union/UnionLayer.h"
+#include "Classes/union/UnionLevelView.h"
 #include "Classes/union/UnionListView.h"
+#include "Classes/union/UnionMakeView.h"
 #include "Engine/Log.h"
 #include "Engine/Stage.h"
 #include "Hosts/Headless/Harness.h"
@@ -198,6 +202,38 @@ DungeonLayer& dungeonIn(ke::Node& layer)
     auto& dungeon = dynamic_cast<DungeonLayer&>(layer);
     dungeon.openDungeon(1);
     return dungeon;
+}
+
+// The union pop-ups: a player without a union who may found one, and the master with the union's money to spend.
+void seatFounder(UserData& u)
+{
+    seatPlayerFurtherOn(u);
+    u.guild = 0;
+    u.guildprice = 100000;
+    u.guildregistprice = 1000;
+}
+
+UnionLayer& unionScene(ke::Node& layer)
+{
+    return dynamic_cast<UnionLayer&>(layer);
+}
+
+std::string buffOffersReply()
+{
+    const int ends = UserData::getInstance().getTime() + 5 * 3600 + 12 * 60;
+    return fmt::format(
+        R"({{"result":120,"buff":[)"
+        R"({{"idx":0,"type":1,"value":5,"message":"Attack +5%","messagekr":"공격력 +5%","enable":0,"endtime":{},)"
+        R"("coin":50000,"length":24}},)"
+        R"({{"idx":1,"type":2,"value":5,"message":"Defence +5%","messagekr":"방어력 +5%","enable":1,"coin":50000,)"
+        R"("length":24}},)"
+        R"({{"idx":2,"type":3,"value":5,"message":"Agility +5%","messagekr":"민첩 +5%","enable":1,"coin":80000,)"
+        R"("length":49}},)"
+        R"({{"idx":3,"type":5,"value":10,"message":"Experience +10%","messagekr":"경험치 +10%","enable":1,)"
+        R"("coin":300000,"length":168}},)"
+        R"({{"idx":4,"type":6,"value":10,"message":"Gold +10%","messagekr":"골드 +10%","enable":1,"coin":1500000,)"
+        R"("length":193}}]}})",
+        ends);
 }
 
 // An upgrade or enchant answered, and the 1.4 s of forging over at once: the outcome as the player then sees it.
@@ -468,6 +504,54 @@ const Screen kScreens[] = {
      {
          UnionLayer& scene = unionWith(layer, 42);
          scene.OnManageCompleted(reply(R"({"result":640})"));
+     }},
+    // The union's pop-ups, with the replies the game server gives.
+    {"union-join-question", kSceneUnion, seatFounder,
+     [](ke::Node&)
+     {
+         UnionListView* browser = UnionListView::instance();
+         ASSERT_NE(browser, nullptr);
+         browser->readUnionList(kUnionBrowserReply);
+         dynamic_cast<UnionListViewCell&>(*browser->table()->cellAtIndex(1)).OnUnionListButton(nullptr);
+     }},
+    {"union-found", kSceneUnion, seatFounder, [](ke::Node& layer) { unionScene(layer).UnionMakeBox(); }},
+    {"union-found-question", kSceneUnion, seatFounder,
+     [](ke::Node& layer)
+     {
+         unionScene(layer).UnionMakeBox();
+         ke::stage().step(1.0f / 60);
+         UnionMakeView* make = UnionMakeView::instance();
+         ASSERT_NE(make, nullptr);
+         make->editBox()->setString("별빛 \"%s\" & 50%");
+         make->ConfirmUnionMake();
+     }},
+    {"union-donate", kSceneUnion, seatUnionMember, [](ke::Node& layer) { unionWith(layer, 42).UnionGiveBox(); }},
+    {"union-donate-question", kSceneUnion, seatUnionMember,
+     [](ke::Node& layer)
+     {
+         unionWith(layer, 42).UnionGiveBox();
+         ke::stage().step(1.0f / 60);
+         UnionGiveView* give = UnionGiveView::instance();
+         ASSERT_NE(give, nullptr);
+         give->MessageDialogBoxWithCallback(DonationQuestion(give->editBox()->string(), UserData::isKorean()),
+                                            &UnionGiveView::OnMessageBoxUnionGiveButton,
+                                            &UnionGiveView::OnMessageBoxOkButton);
+     }},
+    {"union-level", kSceneUnion, seatUnionMember,
+     [](ke::Node& layer)
+     {
+         unionWith(layer, 42).UnionLevelBox();
+         ke::stage().step(1.0f / 60);
+         UnionLevelView::instance()->OnMovUnionLevelCompleted(
+             reply(R"({"result":110,"level":3,"coin":250000,"abp":0,"pup":0,"message":"Up to 30 members",)"
+                   R"("messagekr":"최대 인원 30명"})"));
+     }},
+    {"union-buffs", kSceneUnion, seatUnionMember,
+     [](ke::Node& layer)
+     {
+         unionWith(layer, 42).UnionBuffBox();
+         ke::stage().step(1.0f / 60);
+         UnionBuffView::instance()->OnMovUnionBuffCompleted(reply(buffOffersReply()));
      }},
     // The kit's spare widgets, which no screen opens, laid over the main menu.
     {"sound-switches", kSceneMainMenu, herotest::SeatPlayer,
