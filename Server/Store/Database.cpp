@@ -136,6 +136,8 @@ constexpr std::array<const char*, kSchemaVersion> kMigrations{
     kUnionSchema,
     // The weekly field war.
     kFieldSchema,
+    // The leader board by level, and a player's place on it, read from the top.
+    "CREATE INDEX players_by_level ON players(level DESC, exp DESC);",
 };
 
 } // namespace
@@ -150,6 +152,8 @@ std::unique_ptr<SQLite::Database> openDatabase(const std::filesystem::path& path
         throw std::runtime_error("cannot switch to write-ahead logging (journal mode \"" + mode + "\")");
     db->exec("PRAGMA synchronous = NORMAL");
     db->exec("PRAGMA foreign_keys = ON");
+    // The boards and a player's place on them read a good part of the players' indexes on every request.
+    db->exec("PRAGMA cache_size = -65536");
 
     const int version = db->execAndGet("PRAGMA user_version").getInt();
     if (version > kSchemaVersion)

@@ -5,6 +5,7 @@
 #include "Classes/Bridge/Native.h"
 #include "Classes/Dungeon/DungeonLayer.h"
 #include "Classes/Dungeon/DungeonListView.h"
+#include "Classes/Field/FieldLayer.h"
 #include "Classes/HeroManage/CouponView.h"
 #include "Classes/HeroManage/HeroLayer.h"
 #include "Classes/HeroManage/PostView.h"
@@ -28,6 +29,7 @@
 #include "Engine/Stage.h"
 #include "Hosts/Headless/Harness.h"
 #include "Hosts/Headless/RecordingHost.h"
+#include "Tests/Field/FieldFixture.h"
 #include "Tests/HeroManage/HeroFixture.h"
 
 #include <fmt/format.h>
@@ -197,6 +199,25 @@ UnionLayer& unionWith(ke::Node& layer, int master)
 }
 
 // In the cellar; what a screen shows after that is given a moment to arrive, as the pictures fade in.
+// The field war under way: a cooldown running, a notice on the ticker and the beta mark.
+void seatFieldWar(UserData& u)
+{
+    fieldtest::SeatField(u);
+    u.coin = 1'284'500;
+    u.fieldisbeta = 1;
+    u.battletimefield = u.getTime() + 135;
+    u.territories[fieldtest::kVillage].next_attack_time = u.getTime() + 1500;
+    u.lastNoticeId = 3;
+    u.lastNoticeTime = UserData::deviceTime();
+    u.noticeType = 99;
+    u.noticeText = "Valkyrie took the Warlord's Keep!";
+}
+
+FieldLayer& fieldWar(ke::Node& layer)
+{
+    return dynamic_cast<FieldLayer&>(layer);
+}
+
 DungeonLayer& dungeonIn(ke::Node& layer)
 {
     auto& dungeon = dynamic_cast<DungeonLayer&>(layer);
@@ -553,6 +574,46 @@ const Screen kScreens[] = {
          ke::stage().step(1.0f / 60);
          UnionBuffView::instance()->OnMovUnionBuffCompleted(reply(buffOffersReply()));
      }},
+    {"field-war", kSceneField, seatFieldWar, nullptr},
+    {"field-war-instant-question", kSceneField, seatFieldWar,
+     [](ke::Node& layer) { fieldWar(layer).attack(fieldtest::kVillage, false); }},
+    {"field-war-cannot-battle", kSceneField,
+     [](UserData& u)
+     {
+         seatFieldWar(u);
+         u.coin = 900;
+     },
+     [](ke::Node& layer) { fieldWar(layer).attack(fieldtest::kVillage, false); }},
+    {"field-war-script", kSceneField, seatFieldWar, [](ke::Node& layer) { fieldWar(layer).StartQuestDialogBox(0); }},
+    {"field-war-grade", kSceneField,
+     [](UserData& u)
+     {
+         seatFieldWar(u);
+         u.cacheGrade = 2;
+     },
+     [](ke::Node& layer)
+     {
+         UserData::getInstance().fieldidx = 1;
+         fieldWar(layer).openNextStage();
+     }},
+    {"field-war-week-over", kSceneField, seatFieldWar,
+     [](ke::Node& layer) { fieldWar(layer).OnProcessCompleted(reply(R"({"result":951})")); }},
+    {"field-war-result", kSceneField, seatFieldWar, [](ke::Node& layer) { fieldWar(layer).ResultBox(); }},
+    {"field-war-shop", kSceneField, seatFieldWar, [](ke::Node& layer) { fieldWar(layer).CoinShopCallback(); }},
+    {"field-war-boards", kSceneField, seatFieldWar,
+     [](ke::Node& layer)
+     {
+         fieldWar(layer).RankingCallback();
+         layer.childByTag<RankingView>(kScenePopupSlotTag)->OnMovRankingCompleted(reply(kBoardsReply));
+     }},
+    {"field-war-notice", kSceneField, seatFieldWar,
+     [](ke::Node& layer)
+     {
+         fieldWar(layer).NoticeCallback();
+         layer.childByTag<NoticeView>(kScenePopupSlotTag)
+             ->OnMovNoticeCompleted(reply(
+                 R"({"result":100,"weeknotice":{"notice1":"This%20week%3A%20the%20Ashen%20Plains.","notice1kr":"%EC%9D%B4%EB%B2%88%20%EC%A3%BC%3A%20%EC%9E%BF%EB%B9%9B%20%ED%8F%89%EC%9B%90."}})"));
+     }},
     // The kit's spare widgets, which no screen opens, laid over the main menu.
     {"sound-switches", kSceneMainMenu, herotest::SeatPlayer,
      [](ke::Node& layer)
@@ -641,6 +702,7 @@ TEST_P(ScreensTest, OpensWithoutAnAssertionLine)
     RegisterSceneTarget(kSceneMainMenu, [] { return ke::Node::make<HeroLayer>(); });
     RegisterSceneTarget(kSceneDungeon, [] { return ke::Node::make<DungeonLayer>(); });
     RegisterSceneTarget(kSceneUnion, [] { return ke::Node::make<UnionLayer>(); });
+    RegisterSceneTarget(kSceneField, [] { return ke::Node::make<FieldLayer>(); });
 
     const int before = ke::assertionCount();
     harness->stage().runWithScene(LoadingScene::sceneWithTargetScene(screen.sceneTarget));

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "Classes/Kit/SceneSkeleton.h"
+#include "Engine/Label.h"
+#include "Engine/Sprite.h"
+
+#include <string>
+
+namespace ke
+{
+struct HttpResponse;
+}
+
+class FieldPageLayer;
+struct _TerritoryBaseInfo;
+
+// The field war's buttons, by menu tag.
+enum FieldButton
+{
+    kFieldClose = 100,
+    kFieldShop = 110,
+    kFieldRank = 111,
+    kFieldNotice = 112,
+};
+
+// Node tags of the field war.
+inline constexpr int kFieldMenuTag = 1;
+inline constexpr int kFieldCooldownTag = 77;
+inline constexpr int kFieldTickerTag = 970;
+inline constexpr int kFieldWeekScoreTag = 990;
+inline constexpr int kFieldGradePictureTag = 991;
+inline constexpr int kFieldGradeNameTag = 992;
+inline constexpr int kFieldInstantPriceTag = 993;
+inline constexpr int kFieldResultTag = 43144;
+inline constexpr int kFieldTitleTextTag = 81123;
+
+// The weekly field war: a map of territories polled from the server about every 30 seconds, attacks on the
+// enemy's territories along the border, and the move to the next field once one is taken. Written in three files:
+//   FieldLayer.cpp     entering and leaving, the per-frame step, touches, the buttons and the pop-ups
+//   FieldBattle.cpp    the poll and the attack, their replies, the arrangement of the map, the campaign
+//   FieldScreen.cpp    the labels around the map: gold, grade, cooldown, price, weekly score, ticker and title
+class FieldLayer : public SceneSkeleton
+{
+public:
+    FieldLayer();
+    ~FieldLayer() override;
+
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+    void update(float dt) override;
+    bool onTouchBegan(const ke::Touch&) override { return true; }
+    void onTouchEnded(const ke::Touch& touch) override;
+
+    void ButtonCallback(ke::Node* sender);
+    void CoinShopCallback();
+    void RankingCallback();
+    void NoticeCallback();
+
+    // ---- The poll, the attack and the campaign (FieldBattle.cpp) ---------------------------------------------
+
+    void battleProcess(bool forced);
+    void RequestProcess();
+    void OnProcessCompleted(const ke::HttpResponse& response);
+    // Focus types, predicted counter-attacks, timers and gauges of the current field, as at `clock`.
+    void fieldRearray(int clock);
+    // A touched territory: a battle, the instant-battle question or the reason why not.
+    void attack(int slot, bool confirmed);
+    void RequestBattle(int slot, int territoryIndex, int force);
+    void OnBattleCompleted(const ke::HttpResponse& response);
+    void showErrorDialog(int code);
+    void playEffect_attack(int kind, int slot);
+    void endEffect_battle(ke::Node* node);
+
+    // False when the script's first line cannot be shown.
+    bool StartQuestDialogBox(int script);
+    void OnQuestDialogBoxOkButton(ke::Node* dialog) override;
+    void OnMessageDialogBoxOkButton(ke::Node* dialog) override;
+    void OnMessageDialogBoxCancelButton(ke::Node* dialog);
+    void InitPageLayer();
+    void openNextStage();
+    void OnResultBoxOkButton(ke::Node* node);
+    void OnCloseFieldkButton(ke::Node* node);
+    // The campaign reward; no step of the war opens it.
+    void ResultBox();
+
+    // ---- The screen (FieldScreen.cpp) ------------------------------------------------------------------------
+
+    void showInstantPrice(int price);
+    void showGrade(int grade);
+    void showTitle(const std::string& text);
+    void updateGoogleRank() override;
+    void request_user_notice();
+    void update_user_notice();
+
+    // What the scene is doing, for the tests' and the driver's eyes.
+    FieldPageLayer* page() const { return page_; }
+    int pageField() const { return pageField_; }
+    bool processInFlight() const { return processInFlight_; }
+    bool processPending() const { return processPending_; }
+    bool isArranged() const { return arranged_; }
+    bool titleShowing() const { return titleShowing_; }
+    bool endScriptPending() const { return endScriptPending_; }
+    int runningScript() const { return runningScript_; }
+    int touchedTerritory() const { return touchedTerritory_; }
+    int noticeShown() const { return noticeShown_; }
+    ke::Label* cooldownLabel() const { return cooldownLabel_; }
+    ke::Label* instantPriceLabel() const { return instantPriceLabel_; }
+    ke::Label* weekScoreLabel() const { return weekScoreLabel_; }
+    ke::Label* tickerLabel() const { return tickerLabel_; }
+    ke::Label* gradeLabel() const { return gradeLabel_; }
+
+protected:
+    void refreshFromState() override;
+    void BackAction() override;
+
+private:
+    void InitBackground();
+    void CreateStatBar();
+    void CreateButtons();
+    void endTitle();
+    void StepCooldownLabels();
+    void StepNotices();
+    void StepSlots(int now);
+    // The timer and gauge of one slot: recovering, counting to a counter-attack, or blank.
+    void ShowSlotCountdown(int slot, const _TerritoryBaseInfo& territory, int clock, bool hideWholeGauge);
+    // A successful reply: the map again, or the end of the field when the player was moved on.
+    void FollowProgress();
+    void WeekEnded(int result);
+    void ShowScriptLine(int line);
+    void ResetScript();
+    int InstantPrice() const;
+    void leave();
+
+    bool titleShowing_ = false;
+    bool processInFlight_ = false;
+    bool processPending_ = false;
+    bool arranged_ = false;
+    bool rearrangeRequested_ = false;
+    bool endScriptPending_ = false;
+    FieldPageLayer* page_ = nullptr;
+    int pageField_ = 0;
+    int touchedTerritory_ = -1;
+    int attackedTerritory_ = 0;
+    int runningScript_ = -1;
+    int scriptLine_ = 0;
+
+    int gradeShown_ = 0;
+    int instantPriceShown_ = -1;
+    int noticeShown_ = -2;
+    int noticeTime_ = 0;
+    ke::Sprite* gradePicture_ = nullptr;
+    ke::Label* gradeLabel_ = nullptr;
+    ke::Label* weekScoreLabel_ = nullptr;
+    ke::Label* cooldownLabel_ = nullptr;
+    ke::Label* instantPriceLabel_ = nullptr;
+    ke::Label* tickerLabel_ = nullptr;
+};
