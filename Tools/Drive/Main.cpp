@@ -85,6 +85,14 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // Without its guest key kept, the next start would be another player: nothing is played that would be lost.
+    std::string guestKeyProblem;
+    const std::string guestKey = kelvadore::KeptGuestKey(options.dataDir, &guestKeyProblem);
+    if (!guestKeyProblem.empty())
+    {
+        std::fprintf(stderr, "kelvadore-drive: %s\n", guestKeyProblem.c_str());
+        return 1;
+    }
     SharedClock serverClock;
     serverClock.set(harness->clock().wallSeconds());
     kvs::LocalServer server;
@@ -101,7 +109,7 @@ int main(int argc, char** argv)
 
     kelvadore::RecordingHost host;
     host.setAnswer("GetClientTarget", std::int32_t{options.clientType});
-    host.setAnswer("GetGuestKey", kelvadore::KeptGuestKey(options.dataDir));
+    host.setAnswer("GetGuestKey", guestKey);
     kelvadore::setHost(&host);
     auto application = kelvadore::launchApplication();
     RandomSeed(seed);
