@@ -4,8 +4,8 @@
 // KELVADORE_SERVER_ROUNDS (default 3) sets how many purchases each of the 32 players makes at once, and
 // KELVADORE_SERVER_KILLS (default 5) how often the server is killed; the long run is 20 and 100.
 
+#include "Tests/Server/DungeonFixture.h"
 #include "Tests/Server/Program.h"
-#include "Tests/Server/ServerFixture.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -13,6 +13,7 @@
 #include <latch>
 #include <map>
 #include <mutex>
+#include <numeric>
 #include <random>
 #include <set>
 #include <thread>
@@ -108,9 +109,20 @@ protected:
     }
     ~ServerLoadTest() override { std::filesystem::remove_all(folder_); }
 
-    std::unique_ptr<ServerProgram> start()
+    // The packaged base data, or the dungeon tests' own with monsters that fall to a few hits.
+    std::unique_ptr<ServerProgram> start(bool testDungeons = false)
     {
-        const std::filesystem::path resources = KELVADORE_TEST_RESOURCES;
+        std::filesystem::path resources = KELVADORE_TEST_RESOURCES;
+        if (testDungeons)
+        {
+            resources = folder_;
+            std::filesystem::create_directories(folder_ / "Json");
+            for (const auto& [name, text] : {std::pair{"itembase_list.json", kItemBase},
+                                             {"stage_list.json", kStageBase},
+                                             {"field_list.json", kFieldBase},
+                                             {"dungeon_list.json", kTestDungeons}})
+                std::ofstream(folder_ / "Json" / name) << text;
+        }
         auto program = std::make_unique<ServerProgram>(std::vector<std::string>{
             "--listen", "127.0.0.1:0", "--database", database(), "--base-data", (resources / "Json").string(),
             "--scripts", (resources / "script").string(), "--coupons", (folder_ / "coupons.tsv").string()});
@@ -320,6 +332,89 @@ TEST_F(ServerLoadTest, AServerKilledInMidRequestKeepsWhatItReportedAndPaysNothin
             EXPECT_EQ(client.buy(player, id), 977) << id;
     program->killHard();
     expectSound(players);
+}
+
+TEST_F(ServerLoadTest, AServerKilledInMidFightPaysEachMonsterOnce)
+{
+    constexpr int kHunters = 8;
+    const int kills = fromEnvironment("KELVADORE_SERVER_KILLS", 5);
+    std::vector<Player> hunters;
+    {
+        auto program = start(true);
+        Client client(port_);
+        for (int h = 0; h < kHunters; ++h)
+            hunters.push_back(client.join("hunter-" + std::to_string(h)));
+        for (const Player& hunter : hunters)
+            ASSERT_GT(hunter.idx, 0);
+        program->killHard();
+    }
+
+    std::mt19937 random(20261230);
+    std::vector<int> sent(kHunters, 0), reported(kHunters, 0);
+    const auto battled = [&](const Player& hunter)
+    {
+        SQLite::Database db(database(), SQLite::OPEN_READONLY);
+        return db.execAndGet("SELECT battled FROM players WHERE idx = " + std::to_string(hunter.idx)).getInt();
+    };
+    for (int kill = 0; kill < kills; ++kill)
+    {
+        auto program = start(true);
+        ASSERT_GT(port_, 0);
+        std::mutex lock;
+        std::condition_variable replied;
+        int replies = 0;
+        const int killAfter = std::uniform_int_distribution<int>(1, 30)(random);
+        std::vector<std::thread> threads;
+        for (int h = 0; h < kHunters; ++h)
+            threads.emplace_back(
+                [&, h]
+                {
+                    Client client(port_);
+                    const Player& me = hunters[h];
+                    for (;;)
+                    {
+                        rapidjson::Document step;
+                        const int walked = client.post("/dungeon_explorer.php",
+                                                       "useridx=" + std::to_string(me.idx) + "&dunidx=1&ah=1", &step);
+                        if (walked != 100)
+                            return;
+                        if (step["dresult"].GetInt() >= 10)
+                        {
+                            int hp = 0;
+                            for (const auto& enemy : step["UserData"]["DungeonEnemy"].GetArray())
+                                if (enemy["dungeonIndex"].GetInt() == 1)
+                                    hp = enemy["nowHP"].GetInt();
+                            const std::string body = reportBody(me.idx, me.guest, 1, {(hp + 4) / 5, hp});
+                            ++sent[h];
+                            const int result = client.post("/battle_v2.php", body);
+                            if (result == -1)
+                                return;
+                            EXPECT_EQ(result, 100) << "hunter " << h;
+                            ++reported[h];
+                        }
+                        const std::lock_guard guard(lock);
+                        ++replies;
+                        replied.notify_all();
+                    }
+                });
+        {
+            std::unique_lock guard(lock);
+            replied.wait(guard, [&] { return replies >= killAfter; });
+        }
+        program->killHard();
+        for (std::thread& thread : threads)
+            thread.join();
+
+        SQLite::Database db(database(), SQLite::OPEN_READONLY);
+        EXPECT_EQ(db.execAndGet("PRAGMA integrity_check").getString(), "ok");
+        // Every kill that was answered is kept, and no report felled two; one in flight may have been kept or not.
+        for (int h = 0; h < kHunters; ++h)
+        {
+            EXPECT_GE(battled(hunters[h]), reported[h]) << "hunter " << h << " after kill " << kill;
+            EXPECT_LE(battled(hunters[h]), sent[h]) << "hunter " << h << " after kill " << kill;
+        }
+    }
+    EXPECT_GT(std::accumulate(reported.begin(), reported.end(), 0), kHunters);
 }
 
 } // namespace
