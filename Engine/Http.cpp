@@ -47,11 +47,15 @@ void HttpClient::send(HttpRequest request, Completion completion)
 
 void HttpClient::deliver()
 {
-    std::deque<std::pair<Completion, HttpResponse>> batch;
     {
+        // Most frames have no reply, and even an empty deque allocates.
         const std::lock_guard lock(shared_->mutex);
         if (shared_->ready.empty())
             return;
+    }
+    std::deque<std::pair<Completion, HttpResponse>> batch;
+    {
+        const std::lock_guard lock(shared_->mutex);
         batch.swap(shared_->ready);
         shared_->outstanding -= batch.size();
     }

@@ -392,8 +392,8 @@ void Node::tick(float dt)
     if (updateScheduled_)
         update(dt);
 
-    const auto timers = timers_;
-    for (const auto& timer : timers)
+    tickingTimers_.assign(timers_.begin(), timers_.end());
+    for (const auto& timer : tickingTimers_)
     {
         if (!timer->alive || !running_)
             continue;
@@ -411,10 +411,11 @@ void Node::tick(float dt)
             --timer->repeatsLeft;
         timer->callback(dt);
     }
+    tickingTimers_.clear();
     std::erase_if(timers_, [](const auto& t) { return !t->alive; });
 
-    const auto actions = actions_;
-    for (const auto& action : actions)
+    tickingActions_.assign(actions_.begin(), actions_.end());
+    for (const auto& action : tickingActions_)
     {
         if (!running_)
             break;
@@ -424,6 +425,7 @@ void Node::tick(float dt)
         if (action->finished())
             std::erase(actions_, action);
     }
+    tickingActions_.clear();
 }
 
 bool Node::admitsTouch(Vec2) const

@@ -166,6 +166,9 @@ private:
 
     std::vector<std::shared_ptr<Action>> actions_;
     std::vector<std::shared_ptr<Timer>> timers_;
+    // What a tick works through, kept so that a frame makes no allocation: a callback may change the lists.
+    std::vector<std::shared_ptr<Action>> tickingActions_;
+    std::vector<std::shared_ptr<Timer>> tickingTimers_;
     bool updateScheduled_ = false;
     bool registered_ = false;
 };

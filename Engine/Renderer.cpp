@@ -117,8 +117,11 @@ void Renderer::begin(int framebufferWidth, int framebufferHeight, Size design)
     design_ = design;
     drawCalls_ = 0;
     quads_ = 0;
+    area_ = 0;
     clips_.clear();
     texture_ = nullptr;
+    if (!submitting_)
+        return;
 
     glViewport(0, 0, framebufferWidth, framebufferHeight);
     glDisable(GL_DEPTH_TEST);
@@ -162,6 +165,14 @@ void Renderer::drawQuad(const Texture& texture, const Vertex (&quad)[4], Blend b
     }
     vertices_.insert(vertices_.end(), std::begin(quad), std::end(quad));
     ++quads_;
+    // The two triangles that the index buffer makes of a quad: 0 1 2 and 2 1 3.
+    const auto triangle = [&](int a, int b, int c)
+    {
+        return std::abs((quad[b].x - quad[a].x) * (quad[c].y - quad[a].y) -
+                        (quad[c].x - quad[a].x) * (quad[b].y - quad[a].y)) /
+               2;
+    };
+    area_ += triangle(0, 1, 2) + triangle(2, 1, 3);
 }
 
 void Renderer::drawSolid(const Texture& white, const Vec2 (&corners)[4], Color4 color)
@@ -176,6 +187,12 @@ void Renderer::flush()
 {
     if (vertices_.empty() || !texture_)
     {
+        vertices_.clear();
+        return;
+    }
+    if (!submitting_)
+    {
+        ++drawCalls_;
         vertices_.clear();
         return;
     }
@@ -209,6 +226,8 @@ void Renderer::popClip()
 
 void Renderer::applyClip()
 {
+    if (!submitting_)
+        return;
     if (clips_.empty())
         return glDisable(GL_SCISSOR_TEST);
     const Rect& r = clips_.back();

@@ -44,8 +44,14 @@ public:
     void pushClip(Rect rect);
     void popClip();
 
+    // Off, frames are built and counted as usual but nothing reaches GL: what the processor's share of a frame
+    // costs, for the benchmark.
+    void setSubmitting(bool on) { submitting_ = on; }
+
     int drawCalls() const { return drawCalls_; }
     int quadCount() const { return quads_; }
+    // The area that the frame's quads cover, counted once for each quad, in design units.
+    double coveredArea() const { return area_; }
     Size design() const { return design_; }
 
 private:
@@ -66,6 +72,8 @@ private:
     std::vector<Rect> clips_;
     int drawCalls_ = 0;
     int quads_ = 0;
+    double area_ = 0;
+    bool submitting_ = true;
 };
 
 } // namespace ke

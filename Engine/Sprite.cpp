@@ -6,6 +6,8 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+
 namespace ke
 {
 
@@ -13,8 +15,14 @@ FrameCache::FrameCache(const Files& files, TextureCache& textures) : files_(file
 
 bool FrameCache::addSheet(const std::string& sheetName)
 {
-    if (sheets_.contains(sheetName))
-        return true;
+    // A sheet whose frames a purge of unused frames took away is read again.
+    if (auto loaded = sheets_.find(sheetName); loaded != sheets_.end())
+    {
+        if (std::all_of(loaded->second.begin(), loaded->second.end(),
+                        [this](const std::string& name) { return frames_.contains(name); }))
+            return true;
+        sheets_.erase(loaded);
+    }
     auto description = files_.readResource(sheetName);
     pugi::xml_document document;
     if (!description || !document.load_buffer(description->data(), description->size()))

@@ -40,7 +40,8 @@ class FrameCache
 public:
     FrameCache(const Files& files, TextureCache& textures);
 
-    // Loads a sheet once; later calls only count it. False when the description or texture cannot be read.
+    // Loads a sheet once; later calls only count it, unless a purge of unused frames took some of its frames. False
+    // when the description or texture cannot be read.
     bool addSheet(const std::string& sheetName);
     void removeSheet(const std::string& sheetName);
     void removeUnused();

@@ -160,4 +160,12 @@ size_t TextureCache::residentBytes() const
     return total;
 }
 
+std::vector<std::string> TextureCache::loadedNames() const
+{
+    std::vector<std::string> names;
+    for (const auto& [name, texture] : byName_)
+        names.push_back(name);
+    return names;
+}
+
 } // namespace ke

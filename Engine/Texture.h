@@ -75,6 +75,8 @@ public:
     // After a lost context: every texture still in use is uploaded again.
     void reloadAll();
     size_t residentBytes() const;
+    // The packaged pictures that are loaded now.
+    std::vector<std::string> loadedNames() const;
 
 private:
     bool reload(Texture& texture);

@@ -102,7 +102,7 @@ struct GameServer::Running
                                     scrambleKey,
                                     coupons};
                 reply = route.page(*form, context);
-                if (reply.result == kResultOk)
+                if (reply.result == kResultOk || reply.keepChanges)
                     transaction.commit();
             }
         }

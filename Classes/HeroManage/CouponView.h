@@ -22,6 +22,11 @@ public:
     void onEnter() override;
     void onExit() override;
     void onBack() override;
+    // The help pop-up's opener; no owner gives one yet.
+    template <typename T> void SetHelpViewCallback(T* target, std::type_identity_t<NodeHandler<T>> handler)
+    {
+        helpCallback_ = CallWithNode(target, handler);
+    }
 
     void CouponCallback(ke::Node* item);
     void ConfirmCouponInput();
@@ -44,4 +49,5 @@ private:
 
     ke::EditBox* editBox_ = nullptr;
     bool busy_ = false;
+    CallWithNode helpCallback_;
 };

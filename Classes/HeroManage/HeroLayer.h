@@ -83,6 +83,7 @@ inline constexpr int kPartyPlaces = 5;
 //   HeroNotices.cpp      the entry notices, the tutorials
 //   HeroPopups.cpp       the pop-ups the menu opens
 //   HeroReinforce.cpp    upgrade and enchant
+//   HeroUnoffered.cpp    what no button reaches yet
 class HeroLayer : public SceneSkeleton
 {
 public:
@@ -147,6 +148,19 @@ public:
     void showAppInstallInfo();
     void showTutorial(int n);
     void OnTutoDialogBoxOkButton(ke::Node* view);
+
+    // Not offered by any button of this build.
+    // A speech box whose closing marks the tutorial done.
+    void TutoDialogBox(const std::string& text, int face);
+    // A quit question whose OK ends the game.
+    void ExitDialogBox(const std::string& text);
+    void OnExitDialogBoxOkButton(ke::Node* dialog);
+    void ReserveGameBox();
+    void requestSendRequest();
+    void showGooglePlayMenu();
+    void hideGooglePlayMenu();
+    void reserveShowGooglePlayMenu();
+    void scheduledShowGooglePlayMenu();
 
     // Upgrade and enchant.
     void UpgradeButton();

@@ -14,6 +14,8 @@ namespace
 {
 constexpr float kStatusBonusGap = 613;
 constexpr int kPotionFace = 94;
+// A slot's bonus line stays within its column, as the name above it does; a long one is drawn smaller.
+constexpr float kSlotLineWidth = 170;
 constexpr Text kNoPotion[] = {
     {"깨짐 방지 포션이 없습니다.", "You don't have Anti-Broken Potion."},
     {"강화 확률 증가 포션이 없습니다.", "You don't have Prob-up Potion"},
@@ -74,6 +76,7 @@ void HeroLayer::showItemInSlot(int d, const _ItemData* item)
         slotIcons[d] = -1;
         slotNameLabels[d]->setString(" ");
         slotBonusLabels[d]->setString(" ");
+        slotBonusLabels[d]->setScale(1.0f);
         return;
     }
     if (item->icon != slotIcons[d])
@@ -84,7 +87,10 @@ void HeroLayer::showItemInSlot(int d, const _ItemData* item)
         slotIcons[d] = item->icon;
     }
     slotNameLabels[d]->setString(korean ? item->namekr : item->name);
-    slotBonusLabels[d]->setString(BonusLine(*item));
+    ke::Label& bonus = *slotBonusLabels[d];
+    bonus.setString(BonusLine(*item));
+    const float width = bonus.contentSize().width;
+    bonus.setScale(width > kSlotLineWidth ? kSlotLineWidth / width : 1.0f);
 }
 
 void HeroLayer::redoStatus(float bonusGap)

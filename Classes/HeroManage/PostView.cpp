@@ -30,6 +30,19 @@ constexpr ke::Color3 kSenderColour{251, 232, 135};
 constexpr ke::Color3 kAmountColour{226, 162, 9};
 constexpr int kMenuZ = 10;
 constexpr int kTableZ = 1;
+constexpr ke::Vec2 kSenderAt{15, 18};
+constexpr ke::Vec2 kIconAt{120, 17};
+constexpr float kIconScale = 0.75f;
+constexpr float kSenderGap = 4;
+constexpr ke::Vec2 kMessageAt{15, 45};
+constexpr float kReceiveRight = 530;
+
+// Makes a label smaller, never larger, so that it is at most `room` wide.
+void fitWidth(ke::Label& label, float room)
+{
+    const float width = label.contentSize().width;
+    label.setScale(width > room ? room / width : 1);
+}
 
 std::shared_ptr<ke::Label> makeLabel(std::string_view text, float size, ke::Color3 colour, ke::Vec2 anchor, ke::Vec2 at)
 {
@@ -68,23 +81,23 @@ void PostViewCell::initWithView(PostView* view)
 
     auto button = makeReceiveButton([this](ke::Node*) { SendReadPostItem(); });
     button->setAnchorPoint({1, 0.5f});
-    button->setPosition(530, 29);
+    button->setPosition(kReceiveRight, 29);
     receive_ = button.get();
     auto menu = ke::Menu::create();
     menu->setPosition(0, 0);
     menu->addItem(std::move(button), 0, kReceiveTag);
     addChild(std::move(menu), 0, kMenuTag);
 
-    auto sender = makeLabel("", 20, kSenderColour, {0, 0.5f}, {15, 18});
+    auto sender = makeLabel("", 20, kSenderColour, {0, 0.5f}, kSenderAt);
     senderLabel_ = sender.get();
     addChild(std::move(sender), 0, kSenderTag);
-    auto message = makeLabel("", 18, ke::kWhite, {0, 0.5f}, {15, 45});
+    auto message = makeLabel("", 18, ke::kWhite, {0, 0.5f}, kMessageAt);
     messageLabel_ = message.get();
     addChild(std::move(message), 0, kMessageTag);
 
     auto icon = ke::Sprite::createWithFrame("icon_empty.png");
-    icon->setPosition(120, 17);
-    icon->setScale(0.75f);
+    icon->setPosition(kIconAt);
+    icon->setScale(kIconScale);
     icon_ = icon.get();
     addChild(std::move(icon), 0, kIconTag);
     auto amount = makeLabel("", 18, kAmountColour, {0, 0.5f}, {140, 15});
@@ -115,9 +128,19 @@ void PostViewCell::UpdateData()
     if (receive_)
         receive_->setVisible(carries);
     if (senderLabel_)
+    {
         senderLabel_->setString(sender_);
+        // A long sender's name is made smaller rather than run under the icon.
+        const float iconHalf = icon_ ? icon_->contentSize().width * kIconScale / 2 : 0;
+        fitWidth(*senderLabel_, kIconAt.x - iconHalf - kSenderGap - kSenderAt.x);
+    }
     if (messageLabel_)
+    {
         messageLabel_->setString(message_);
+        // A long message, likewise, stops short of the receive button.
+        const float buttonWidth = receive_ && carries ? receive_->contentSize().width * receive_->scale() : 0;
+        fitWidth(*messageLabel_, kReceiveRight - buttonWidth - kSenderGap - kMessageAt.x);
+    }
 }
 
 void PostViewCell::setSenderPicture(std::shared_ptr<ke::Sprite> picture)

@@ -32,6 +32,11 @@ public:
 
     // Keeps the owner and takes touches.
     bool initWithLayer(ke::Node* owner);
+    // The help pop-up's opener; no owner gives one yet.
+    template <typename T> void SetHelpViewCallback(T* target, std::type_identity_t<NodeHandler<T>> handler)
+    {
+        helpCallback_ = CallWithNode(target, handler);
+    }
 
     // The tab shown when the reply arrives; the owner writes it before the pop-up is added.
     int currentTab() const { return currentTab_; }
@@ -67,6 +72,7 @@ protected:
     int currentTab_ = 0;
     RankingBoards boards_;
     std::weak_ptr<ke::Node> owner_;
+    CallWithNode helpCallback_;
     ke::Label* status_ = nullptr;
     ke::Label* notice_ = nullptr;
     ke::Sprite* headerBack_ = nullptr;

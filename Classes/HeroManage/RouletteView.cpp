@@ -187,9 +187,9 @@ void RouletteView::removeDialog(ke::Node* dialog)
         removeChild(dialog, true);
 }
 
-void RouletteView::QuestDialogBox(const std::string& text, int)
+void RouletteView::QuestDialogBox(const std::string& text, int face)
 {
-    auto dialog = QuestDialog::create(text, kRouletteKeeperFace, this, &RouletteView::OnQuestDialogBoxOkButton);
+    auto dialog = QuestDialog::create(text, face, this, &RouletteView::OnQuestDialogBoxOkButton);
     if (!dialog)
         return;
     busy = true;

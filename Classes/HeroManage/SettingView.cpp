@@ -138,6 +138,8 @@ void SettingView::onExit()
 
 void SettingView::SettingCallback(ke::Node* item)
 {
+    if (item && item->tag() == kSettingHelp)
+        return helpCallback_(this);
     auto* toggle = dynamic_cast<ke::MenuItemToggle*>(item);
     if (!toggle)
         return;

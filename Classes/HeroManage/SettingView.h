@@ -13,6 +13,7 @@ struct HttpResponse;
 // The switches of the options, by item tag.
 enum SettingTag : int
 {
+    kSettingHelp = 101, // no button of the options carries it
     kSettingMusic = 201,
     kSettingEffects = 202,
     kSettingVibration = 203,
@@ -28,6 +29,11 @@ class SettingView : public PopupView
 {
 public:
     bool initWithLayer(ke::Node* owner);
+    // The help pop-up's opener; no owner gives one yet.
+    template <typename T> void SetHelpViewCallback(T* target, std::type_identity_t<NodeHandler<T>> handler)
+    {
+        helpCallback_ = CallWithNode(target, handler);
+    }
 
     void onEnter() override;
     void onExit() override;
@@ -43,4 +49,5 @@ public:
 
 private:
     std::weak_ptr<ke::Node> owner_;
+    CallWithNode helpCallback_;
 };

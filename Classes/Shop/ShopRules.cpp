@@ -110,7 +110,11 @@ PurchaseStage NextPurchaseStage(PurchaseStage stage, PurchaseEvent event)
 
 int ReceiptPrice(PurchaseStage stageWhenPaid, int pendingPrice, int reportedCode)
 {
-    return stageWhenPaid == PurchaseStage::Purchasing ? pendingPrice : reportedCode;
+    // The store's code names what it was paid for, also when a purchase left over from before arrives while this
+    // shop's own is under way. Only a store that reports no code leaves the price to the shop.
+    if (stageWhenPaid == PurchaseStage::Purchasing && reportedCode <= 0)
+        return pendingPrice;
+    return reportedCode;
 }
 
 std::optional<std::string> StoreFailureText(int code, bool korean)

@@ -85,8 +85,9 @@ inline bool ShopIsBusy(PurchaseStage stage)
     return stage != PurchaseStage::Idle;
 }
 
-// The price sent with a receipt. A purchase the store delivers while the shop waits for none (one left pending from
-// an earlier session) is sent with the code the store reported, which is its price.
+// The price sent with a receipt: the code the store reported, which is the product's price, also for a purchase
+// left pending from an earlier start of the game that arrives while the shop waits for none or for another one. The
+// shop's own price goes only with a purchase of its own that the store reports without a code.
 int ReceiptPrice(PurchaseStage stageWhenPaid, int pendingPrice, int reportedCode);
 
 // The message of a store failure; nothing for the silent one.

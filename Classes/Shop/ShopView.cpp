@@ -313,9 +313,9 @@ void ShopView::RequestChargeCoin()
         .field("receipt_txid", receipt.txid)
         .field("receipt_appid", kAppId)
         .field("receipt_sign", receipt.sign);
-    ke::logInfo("Charge : {} , {}", clientType, call.url());
+    ke::logInfo("{}", fmt::sprintf("Charge : %d , %s", clientType, call.url()));
     receiptOut_ = true;
-    // A purchase left pending from an earlier session has no overlay yet.
+    // A purchase left pending from an earlier start of the game has no overlay yet.
     EnableLoadingOnTop();
     call.send(this, &ShopView::OnChargeCompleted);
 }
@@ -347,7 +347,7 @@ void ShopView::OnChargeCompleted(const ke::HttpResponse& response)
     if (response.status == 0)
         ke::logInfo("Charge : Failure (No Response");
     else if (!response.succeeded)
-        ke::logInfo("Charge : Failure ({})", response.status);
+        ke::logInfo("{}", fmt::sprintf("Charge : Failure (%d)", response.status));
     else if (response.body.empty())
         ke::logInfo("Charge : Failure (Buffer is null)");
 

@@ -3,6 +3,7 @@
 #include "Classes/Bridge/GuestKey.h"
 #include "Classes/Bridge/HostInbox.h"
 #include "Engine/Log.h"
+#include "Protocol/Sandbox.h"
 #include "Social/HostCallbacks.h"
 
 #include <SDL.h>
@@ -134,8 +135,9 @@ std::optional<HostValue> DesktopHost::call(std::string_view className, std::stri
     if (method == "PurchaseItem" || method == "PurchaseItemEasy2Pay")
     {
         const int code = intArgument(args, 0);
-        HostInbox::post([code, txid = "sandbox-" + RandomHex(32)]
-                        { hostcallbacks::sendChargeResultSuccess(code, txid, "sandbox"); });
+        HostInbox::post(
+            [code, txid = std::string(protocol::kSandboxReceiptPrefix) + RandomHex(protocol::kSandboxReceiptDigits)]
+            { hostcallbacks::sendChargeResultSuccess(code, txid, protocol::sandboxSignature(code)); });
         return Void{};
     }
     if (method == "PurchaseCheck" || method == "Vibrate" || method == "VibratePattern" || method == "CloseWebView" ||

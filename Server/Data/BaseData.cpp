@@ -142,6 +142,11 @@ std::optional<std::string> BaseData::loadTexts(std::map<BaseKind, std::string> t
                 hero.extrakr = text(element, "extrakr");
                 heroes_[*type] = std::move(hero);
             }
+        else if (kind == BaseKind::Field)
+        {
+            if (auto problem = fields_.read(document))
+                return std::string(fileName(kind)) + ": " + *problem;
+        }
         else if (kind == BaseKind::Dungeon)
             if (auto problem = dungeons_.read(document))
                 return std::string(fileName(kind)) + ": " + *problem;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Server/Data/DungeonData.h"
+#include "Server/Data/FieldData.h"
 #include "Server/Rules/Records.h"
 
 #include <array>
@@ -85,6 +86,7 @@ public:
     int topLevel() const;
     const HeroKind* hero(int type) const;
     const DungeonData& dungeons() const { return dungeons_; }
+    const FieldData& fields() const { return fields_; }
 
     static std::string_view fileName(BaseKind kind);
     static std::optional<BaseKind> kindOfRequest(std::string_view info); // "item", "stage", "field", "dun"
@@ -97,6 +99,7 @@ private:
     std::map<std::pair<int, int>, ItemKind> items_;
     std::map<int, HeroKind> heroes_;
     DungeonData dungeons_;
+    FieldData fields_;
 };
 
 } // namespace kvs

@@ -1,11 +1,13 @@
 // The leader boards, the notice of the week and the push option. The boards and the notice carry only the
 // player's number; the push option carries the guest key too.
 #include "Protocol/UrlCoding.h"
+#include "Server/Pages/FieldPages.h"
 #include "Server/Pages/ServicePages.h"
 #include "Server/Rules/Accounts.h"
 #include "Server/Rules/Notice.h"
 #include "Server/Rules/Standing.h"
 #include "Server/Store/BoardStore.h"
+#include "Server/Store/FieldStore.h"
 #include "Server/Store/HeroStore.h"
 #include "Server/Store/ShopStore.h"
 #include "Server/Store/UnionStore.h"
@@ -96,9 +98,10 @@ Reply leaderBoardPage(const Form& form, PageContext& context)
     put(json, "myscore_power", standing.power);
     put(json, "myrank_level", boards.playersAboveLevel(player->level, player->exp) + 1);
     put(json, "myscore_level", player->level);
-    // No weekly battles are fought: nobody has a place on that board.
-    put(json, "myrank_weekly", 0);
-    put(json, "myscore_weekly", 0);
+    const std::int64_t now = context.clock.now();
+    const WeeklyStanding weekly = weeklyStanding(context, request.useridx, now);
+    put(json, "myrank_weekly", weekly.rank);
+    put(json, "myscore_weekly", weekly.score);
     // Unions rank by their points; the player's place is their union's.
     UnionStore unions(context.store.database());
     const auto ownIdx = unions.unionOf(player->idx);
@@ -110,10 +113,10 @@ Reply leaderBoardPage(const Form& form, PageContext& context)
         put(json, "myguild_name", std::string_view(own->name));
         put(json, "myguild_level", own->level + 1);
     }
-    put(json, "notice", std::string_view(encodedNotice(request.korean, context.clock.now())));
+    put(json, "notice", std::string_view(encodedNotice(request.korean, now)));
     putBoard(json, "power", boards.byPower(kBoardLength));
     putBoard(json, "level", boards.byLevel(kBoardLength));
-    putBoard(json, "weekly", {});
+    putBoard(json, "weekly", FieldStore(context.store.database()).byWeeklyScore(weekOf(now), kBoardLength));
     std::vector<BoardEntry> unionBoard;
     for (const UnionRecord& u : unions.list(std::nullopt, kBoardLength))
         unionBoard.push_back({u.name, u.level + 1, u.point}); // the level where the others show a grade

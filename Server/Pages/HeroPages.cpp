@@ -1,5 +1,6 @@
 // The main menu's smaller services: buying the hero of an empty party place, buying back missing HP, and the
 // player's places on the leader boards. These pages carry only the player's number.
+#include "Server/Pages/FieldPages.h"
 #include "Server/Pages/Pages.h"
 #include "Server/Pages/UserDocument.h"
 #include "Server/Rules/Health.h"
@@ -117,9 +118,9 @@ Reply rankingPage(const Form& form, PageContext& context)
     json.StartObject();
     put(json, "myrank_power", heroes.playersAbove(standing.power) + 1);
     put(json, "myscore_power", standing.power);
-    // No weekly battles are fought yet: nobody has a weekly place.
-    put(json, "myrank_weekly", 0);
-    put(json, "myscore_weekly", 0);
+    const WeeklyStanding weekly = weeklyStanding(context, useridx, context.clock.now());
+    put(json, "myrank_weekly", weekly.rank);
+    put(json, "myscore_weekly", weekly.score);
     json.EndObject();
     return reply.finish();
 }

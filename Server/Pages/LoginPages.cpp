@@ -1,5 +1,6 @@
 // The way in: the server list, the login download and the base-data tables.
 #include "Server/Pages/DungeonDocument.h"
+#include "Server/Pages/FieldPages.h"
 #include "Server/Pages/Pages.h"
 #include "Server/Pages/ServicePages.h"
 #include "Server/Pages/UnionPages.h"
@@ -119,6 +120,7 @@ Reply loginPage(const Form& form, PageContext& context)
     put(document.json(), "guild", UnionStore(store.database()).unionOf(player->idx).value_or(0));
     putUnionFeatures(document.json(), playerUnionBonus(context, player->idx, now));
     putShopState(document.json(), store, player->idx);
+    putFieldWar(document.json(), context, player->idx, now);
     document.end();
     return reply.finish();
 }

@@ -1,6 +1,7 @@
 #include "Server/Pages/Pages.h"
 
 #include "Server/Pages/DungeonPages.h"
+#include "Server/Pages/FieldPages.h"
 #include "Server/Pages/ServicePages.h"
 #include "Server/Pages/UnionPages.h"
 
@@ -35,6 +36,8 @@ std::span<const PageRoute> pageRoutes()
         PageRoute{"/guild_make.php", &unionMakePage},
         PageRoute{"/dungeon_explorer.php", &dungeonWalkPage},
         PageRoute{"/battle_v2.php", &battleReportPage},
+        PageRoute{"/field_process.php", &fieldProcessPage},
+        PageRoute{"/field_battle.php", &fieldBattlePage},
         // One receipt page for each store, as the client type chooses it; they all check the same way.
         PageRoute{"/charge_coin_v2.php", &receiptPage},
         PageRoute{"/charge_coin_naver_v2.php", &receiptPage},

@@ -18,6 +18,7 @@ struct Reply
 {
     int result = kResultOk;
     std::string body;
+    bool keepChanges = false; // a reply other than 100 whose changes stand all the same
 };
 
 // A JSON object that begins with its "result". Most replies are percent-decoded by the client before it parses

@@ -34,8 +34,8 @@ Reply receiptPage(const Form& form, PageContext& context)
     const std::int64_t now = context.clock.now();
     ShopStore shop(context.store.database());
     const Product* bought = product(price);
-    const int verdict = judgePurchase(
-        {isSandboxReceipt(txid, signature), shop.receiptCredited(txid), bought, shop.boughtStarterKit(player->idx)});
+    const int verdict = judgePurchase({isSandboxReceipt(txid, signature, price), shop.receiptCredited(txid), bought,
+                                       shop.boughtStarterKit(player->idx)});
     if (verdict != kResultOk && verdict != kResultReceiptCredited && verdict != kResultStarterKitBought)
         return refusal(verdict);
 

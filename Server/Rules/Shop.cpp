@@ -1,5 +1,7 @@
 #include "Server/Rules/Shop.h"
 
+#include "Protocol/Sandbox.h"
+
 #include "Server/Rules/Results.h"
 #include "Server/Rules/Starting.h"
 
@@ -21,9 +23,6 @@ constexpr std::array kCatalogue{
     Product{kStarterKitProduct, 3000000, 60, false, true},
 };
 
-constexpr std::string_view kSandboxPrefix = "sandbox-";
-constexpr std::size_t kSandboxDigits = 32;
-
 } // namespace
 
 const Product* product(int code)
@@ -33,12 +32,13 @@ const Product* product(int code)
     return found == kCatalogue.end() ? nullptr : &*found;
 }
 
-bool isSandboxReceipt(std::string_view txid, std::string_view signature)
+bool isSandboxReceipt(std::string_view txid, std::string_view signature, int product)
 {
-    if (signature != "sandbox" || !txid.starts_with(kSandboxPrefix))
+    if (signature != protocol::sandboxSignature(product) || !txid.starts_with(protocol::kSandboxReceiptPrefix))
         return false;
-    const std::string_view digits = txid.substr(kSandboxPrefix.size());
-    return digits.size() == kSandboxDigits && digits.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+    const std::string_view digits = txid.substr(protocol::kSandboxReceiptPrefix.size());
+    return digits.size() == protocol::kSandboxReceiptDigits &&
+           digits.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
 int judgePurchase(const PurchaseCheck& check)

@@ -37,8 +37,8 @@ struct Product
 const Product* product(int code);
 
 // No store is reached from here: the only receipts there are to check are the desktop host's, "sandbox-" and 32
-// lower-case hex digits, signed "sandbox". They move no money.
-bool isSandboxReceipt(std::string_view txid, std::string_view signature);
+// lower-case hex digits, signed for the product they were bought for. They move no money.
+bool isSandboxReceipt(std::string_view txid, std::string_view signature, int product);
 
 struct PurchaseCheck
 {

@@ -34,10 +34,11 @@ std::vector<BoardEntry> BoardStore::byLevel(int count)
 
 int BoardStore::playersAboveLevel(int level, int exp)
 {
-    SQLite::Statement query(db_, "SELECT COUNT(*) FROM players WHERE level > ? OR (level = ? AND exp > ?)");
+    // Two ranges of the level index, which one condition with OR would not use.
+    SQLite::Statement query(db_, "SELECT (SELECT COUNT(*) FROM players WHERE level > ?1) + "
+                                 "(SELECT COUNT(*) FROM players WHERE level = ?1 AND exp > ?2)");
     query.bind(1, level);
-    query.bind(2, level);
-    query.bind(3, exp);
+    query.bind(2, exp);
     query.executeStep();
     return query.getColumn(0).getInt();
 }

@@ -1,6 +1,7 @@
 #include "Server/Store/Database.h"
 
 #include "Server/Store/DungeonSchema.h"
+#include "Server/Store/FieldSchema.h"
 #include "Server/Store/ServicesSchema.h"
 #include "Server/Store/UnionSchema.h"
 
@@ -133,6 +134,10 @@ constexpr std::array<const char*, kSchemaVersion> kMigrations{
     kServicesSchema,
     // The unions.
     kUnionSchema,
+    // The weekly field war.
+    kFieldSchema,
+    // The leader board by level, and a player's place on it, read from the top.
+    "CREATE INDEX players_by_level ON players(level DESC, exp DESC);",
 };
 
 } // namespace
@@ -147,6 +152,8 @@ std::unique_ptr<SQLite::Database> openDatabase(const std::filesystem::path& path
         throw std::runtime_error("cannot switch to write-ahead logging (journal mode \"" + mode + "\")");
     db->exec("PRAGMA synchronous = NORMAL");
     db->exec("PRAGMA foreign_keys = ON");
+    // The boards and a player's place on them read a good part of the players' indexes on every request.
+    db->exec("PRAGMA cache_size = -65536");
 
     const int version = db->execAndGet("PRAGMA user_version").getInt();
     if (version > kSchemaVersion)

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -170,7 +171,8 @@ protected:
     TextStage()
     {
         folder_ = std::filesystem::temp_directory_path() /
-                  ("kelvadore-text-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  ("kelvadore-text-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                   "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_ / "resources/Fonts");
         std::filesystem::path font = std::filesystem::path(KELVADORE_TEST_RESOURCES) / kFont;

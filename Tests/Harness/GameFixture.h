@@ -8,6 +8,7 @@
 #include "Classes/Bridge/Settings.h"
 #include "Classes/State/StateHost.h"
 #include "Classes/State/UserData.h"
+#include "Engine/Http.h"
 #include "Engine/Menu.h"
 #include "Hosts/Headless/Harness.h"
 #include "Hosts/Headless/RecordingHost.h"
@@ -20,8 +21,11 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace gametest
 {
@@ -35,6 +39,43 @@ public:
 
 private:
     std::atomic<std::int64_t> seconds_{0};
+};
+
+// Every request the game sends, in order, on its way to the real transport.
+class RequestLog
+{
+public:
+    void add(const ke::HttpRequest& request)
+    {
+        std::lock_guard lock(mutex_);
+        requests_.push_back(request);
+    }
+    // What was sent since the last look.
+    std::vector<ke::HttpRequest> take()
+    {
+        std::lock_guard lock(mutex_);
+        return std::exchange(requests_, {});
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<ke::HttpRequest> requests_;
+};
+
+class LoggingTransport final : public ke::HttpTransport
+{
+public:
+    explicit LoggingTransport(RequestLog& log) : log_(log), inner_(ke::makeCurlTransport()) {}
+    void start(ke::HttpRequest request, std::function<void(ke::HttpResponse)> done) override
+    {
+        log_.add(request);
+        inner_->start(std::move(request), std::move(done));
+    }
+    void shutdown() override { inner_->shutdown(); }
+
+private:
+    RequestLog& log_;
+    std::unique_ptr<ke::HttpTransport> inner_;
 };
 
 // The visible, enabled menu item with the tag that is drawn last.
@@ -92,6 +133,7 @@ protected:
         ke::headless::HarnessOptions options;
         options.resources = resources;
         options.writable = dataDir_;
+        options.http = std::make_unique<LoggingTransport>(requests);
         std::string error;
         harness_ = ke::headless::Harness::create(std::move(options), &error);
         ASSERT_NE(harness_, nullptr) << error;
@@ -173,6 +215,7 @@ protected:
     const std::filesystem::path& dataDir() const { return dataDir_; }
 
     kelvadore::RecordingHost host;
+    RequestLog requests;
 
 private:
     void stepFrame()

@@ -454,6 +454,25 @@ TEST_F(MailTest, TheMailBoxListsWhatEachMailCarries)
     EXPECT_EQ(callsOf(host.takeCalls(), "ShowAdsFullWithId"), Strings{"2"});
 }
 
+TEST_F(MailTest, ALongSenderOrMessageStaysClearOfTheIconAndTheButton)
+{
+    PostView* view = openMail(R"({"PostList":[
+        {"id":21,"sender":"Kelvadore Royal Treasury","msg":"Welcome, hero! Here is some gold for your first steps.",
+         "item_type":1,"item_count":50000},
+        {"id":22,"sender":"GM","msg":"Short","item_type":1,"item_count":1}]})");
+    ASSERT_NE(view, nullptr);
+    run(1.0 / 60);
+    const PostViewCell* longRow = rowOf(*view, 21);
+    ASSERT_NE(longRow, nullptr);
+    const auto box = [&](int tag) { return longRow->childByTag(tag)->worldBox(); };
+    EXPECT_LT(box(PostViewCell::kSenderTag).maxX(), box(PostViewCell::kIconTag).minX());
+    EXPECT_LT(box(PostViewCell::kMessageTag).maxX(), longRow->receiveButton()->worldBox().minX());
+    const PostViewCell* shortRow = rowOf(*view, 22);
+    ASSERT_NE(shortRow, nullptr);
+    EXPECT_FLOAT_EQ(shortRow->childByTag(PostViewCell::kSenderTag)->scale(), 1.0f);
+    EXPECT_FLOAT_EQ(shortRow->childByTag(PostViewCell::kMessageTag)->scale(), 1.0f);
+}
+
 TEST_F(MailTest, InKoreanAShortKoreanTextGivesWayToTheOtherOne)
 {
     setKorean(true);

@@ -1,6 +1,7 @@
 #include "Classes/HeroManage/HeroRules.h"
 #include "Classes/HeroManage/RankingView.h"
 #include "Classes/Story/ScriptsceneView.h"
+#include "Engine/Log.h"
 #include "Tests/HeroManage/HeroFixture.h"
 
 using namespace herotest;
@@ -284,6 +285,29 @@ TEST_F(HeroLayerTest, APurchaseThatFailsSaysWhy)
 
 // ---- HP ---------------------------------------------------------------------------------------------------------
 
+// A document that lost the hero of the first place: nothing is read from what is not there.
+TEST_F(HeroLayerTest, WithoutAHeroTheSlotsAreEmptyAndNothingIsSent)
+{
+    user().activeHero[0] = 99;
+    const int assertions = ke::assertionCount();
+    HeroLayer& menu = enter();
+    EXPECT_EQ(ke::assertionCount(), assertions);
+    for (int d = 0; d < kEquipSlots; ++d)
+        EXPECT_EQ(menu.childByTag(kSlotPictureTag + d)->picture(), "equipnone.png") << d;
+    EXPECT_TRUE(hasText("Skill\n[EMPTY]"));
+
+    press(MenuTag::Slot1);
+    EXPECT_EQ(menu.childByTag(kItemPreviewTag)->picture(), "equipnone.png");
+    EXPECT_FALSE(hasText("0")) << "the prices are blank";
+    transport_->held.clear();
+    for (MenuTag button : {MenuTag::Upgrade, MenuTag::Enchant})
+    {
+        press(button);
+        EXPECT_TRUE(transport_->held.empty());
+        EXPECT_FALSE(menu.isBusy());
+    }
+}
+
 TEST_F(HeroLayerTest, HpComesBackAPointASecondAndStopsAtTheMaximum)
 {
     HeroLayer& menu = enter();
@@ -537,4 +561,66 @@ TEST_F(HeroLayerTest, BattleLeavesForTheDungeonOnceThereIsOne)
     auto* loading = dynamic_cast<LoadingScene*>(stage_->runningScene());
     ASSERT_NE(loading, nullptr);
     EXPECT_EQ(loading->targetId(), kSceneDungeon);
+}
+
+// What no button reaches yet still does what it says, so that a screen can offer it.
+TEST_F(HeroLayerTest, TheUnofferedBoxesCloseAsTheySay)
+{
+    HeroLayer& menu = enter();
+    user().is_done_tutorial = false;
+    menu.TutoDialogBox("Tap to go on.", 91);
+    auto* speech = dialog<QuestDialog>();
+    ASSERT_NE(speech, nullptr);
+    EXPECT_TRUE(menu.isBusy());
+    tapNode(*speech);
+    run(1.0 / 60);
+    EXPECT_EQ(dialog<QuestDialog>(), nullptr);
+    EXPECT_FALSE(menu.isBusy());
+    EXPECT_TRUE(user().is_done_tutorial);
+
+    menu.ReserveGameBox();
+    ke::Node* reserve = menu.childByTag(kHeroPopupTag);
+    ASSERT_NE(reserve, nullptr);
+    EXPECT_EQ(reserve->z(), 53);
+    EXPECT_TRUE(menu.isBusy());
+    stage_->backPressed();
+    EXPECT_EQ(menu.childByTag(kHeroPopupTag), nullptr);
+    EXPECT_FALSE(menu.isBusy());
+
+    host.takeCalls();
+    menu.ExitDialogBox("Quit?");
+    tapNode(*dialog<MessageDialog>()->buttons()->childByTag(MessageDialog::kOkButton));
+    EXPECT_TRUE(contains(methodsCalled(), "Terminate"));
+}
+
+// The title loads the gate pictures and purges what nothing shows before it leaves; the main menu's gate pieces
+// are all there all the same.
+TEST_F(HeroLayerTest, GatePiecesShowAfterTheTitlePurgedTheirFrames)
+{
+    ASSERT_TRUE(ke::stage().frames().addSheet("Images/gate.plist"));
+    ke::stage().frames().removeUnused();
+    HeroLayer& menu = enter();
+    const int assertions = ke::assertionCount();
+    menu.GateBox();
+    run(1.0 / 60);
+    EXPECT_NE(menu.childByTag(kHeroPopupTag), nullptr);
+    EXPECT_EQ(ke::assertionCount(), assertions);
+}
+
+// A monthly-pass button (tag 19) buys straight through the shop, which then waits for the store: Back leaves it
+// open, under the loading overlay.
+TEST_F(HeroLayerTest, TheMonthlyPassTagBuysThroughAShopThatWaits)
+{
+    HeroLayer& menu = enter();
+    host.takeCalls();
+    auto button = ke::Node::make<ke::Node>();
+    button->setTag(static_cast<int>(MenuTag::MonthlyPass));
+    menu.MenuCallback(button.get());
+    BaseLayer* shop = menu.popupInSlot(kPopupShop);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_NE(menu.childByTag(LoadingOverlayTag), nullptr);
+    EXPECT_TRUE(contains(methodsCalled(), "PurchaseItem"));
+    stage_->backPressed();
+    EXPECT_EQ(menu.popupInSlot(kPopupShop), shop);
+    EXPECT_TRUE(menu.isBusy());
 }

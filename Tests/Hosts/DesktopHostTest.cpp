@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -22,7 +23,8 @@ protected:
     void SetUp() override
     {
         dir = std::filesystem::temp_directory_path() /
-              fmt::format("kelvadore-desktop-{}", ::testing::UnitTest::GetInstance()->current_test_info()->name());
+              fmt::format("kelvadore-desktop-{}-{}", ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+                          ::getpid());
         std::filesystem::remove_all(dir);
         host = makeHost(dir);
         setHost(host.get());
@@ -131,7 +133,7 @@ TEST_F(DesktopHostTest, APurchaseSucceedsWithAFreshSandboxReceiptAtTheNextFrame)
     fbResponseHandler::getInstance().purchaseSuccess = [&](int code, const std::string& txid, const std::string& sign)
     {
         EXPECT_EQ(code, 5000);
-        EXPECT_EQ(sign, "sandbox");
+        EXPECT_EQ(sign, "sandbox:5000") << "signed for the product bought";
         receipts.push_back(txid);
     };
     Native::PurchaseItem(5000);

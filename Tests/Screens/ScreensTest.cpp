@@ -156,6 +156,22 @@ DungeonLayer& dungeonIn(ke::Node& layer)
     return dungeon;
 }
 
+// An upgrade or enchant answered, and the 1.4 s of forging over at once: the outcome as the player then sees it.
+void reinforced(ke::Node& layer, bool upgrade, const std::string& member)
+{
+    auto& menu = dynamic_cast<HeroLayer&>(layer);
+    menu.selectWeapon(0);
+    const std::string body =
+        R"({"result":100,")" + std::string(upgrade ? "upgrade" : "enchant") + R"(":)" + member + "}";
+    if (upgrade)
+        menu.OnUpgradeCompleted(reply(body));
+    else
+        menu.OnEnchantCompleted(reply(body));
+    for (const auto& child : menu.children())
+        if (child->z() == 11 && child->picture() == "Images/effect/enf_1.png")
+            return upgrade ? menu.endEffect_enf(child.get()) : menu.endEffect_enc(child.get());
+}
+
 const Screen kScreens[] = {
     {"main-menu", kSceneMainMenu, herotest::SeatPlayer, nullptr},
     {"main-menu-further-on", kSceneMainMenu, seatPlayerFurtherOn, nullptr},
@@ -177,6 +193,36 @@ const Screen kScreens[] = {
          u.tutorial_mode = 0;
      },
      nullptr},
+    // Upgrades and enchants played back.
+    {"forging", kSceneMainMenu, seatPlayerFurtherOn,
+     [](ke::Node& layer)
+     {
+         auto& menu = dynamic_cast<HeroLayer&>(layer);
+         menu.selectWeapon(0);
+         menu.OnUpgradeCompleted(reply(R"({"result":100,"upgrade":{"success":3}})"));
+     }},
+    {"upgrade-success", kSceneMainMenu, seatPlayerFurtherOn,
+     [](ke::Node& layer) { reinforced(layer, true, R"({"success":3})"); }},
+    {"upgrade-great-success", kSceneMainMenu, seatPlayerFurtherOn,
+     [](ke::Node& layer) { reinforced(layer, true, R"({"success":5})"); }},
+    {"upgrade-failure", kSceneMainMenu, seatPlayerFurtherOn,
+     [](ke::Node& layer) { reinforced(layer, true, R"({"success":0})"); }},
+    {"upgrade-reset", kSceneMainMenu, seatPlayerFurtherOn,
+     [](ke::Node& layer) { reinforced(layer, true, R"({"success":2})"); }},
+    {"upgrade-not-enough-gold", kSceneMainMenu, seatPlayerFurtherOn,
+     [](ke::Node& layer) { reinforced(layer, true, R"({"success":-1})"); }},
+    {"enchant-all-bonuses", kSceneMainMenu, seatPlayerFurtherOn,
+     [](ke::Node& layer)
+     {
+         reinforced(layer, false,
+                    fmt::format(R"({{"success":5,"resultItem":{{"index":101,"type":0,"level":12,"icon":{},)"
+                                R"("atkAdded":30,"defAdded":12,"spdAdded":8,"lukAdded":5,"hpAdded":120}}}})",
+                                UserData::getInstance().items[0].icon));
+     }},
+    {"enchant-refused", kSceneMainMenu, seatPlayerFurtherOn,
+     [](ke::Node& layer) { reinforced(layer, false, R"({"success":-11})"); }},
+    {"hp-recovery-question", kSceneMainMenu, seatPlayerFurtherOn,
+     [](ke::Node& layer) { dynamic_cast<HeroLayer&>(layer).ChargeHP(); }},
     // The main menu's own pop-ups.
     {"hero-skills", kSceneMainMenu, seatPlayerFurtherOn,
      [](ke::Node& layer) { dynamic_cast<HeroLayer&>(layer).HeroSkillBox(); }},
@@ -313,6 +359,18 @@ const Screen kScreens[] = {
     {"dungeon-list", kSceneDungeon, seatDungeons,
      [](ke::Node& layer) { layer.childByTag<DungeonListView>(kDungeonListTag)->readDungeonList(R"({"result":100})"); }},
     {"dungeon-walk", kSceneDungeon, seatDungeons, [](ke::Node& layer) { dungeonIn(layer); }},
+    // The dungeon's own shop and boards, at the dungeon's scale and depth.
+    {"dungeon-coin-shop", kSceneDungeon, seatDungeons,
+     [](ke::Node& layer) { dynamic_cast<DungeonLayer&>(layer).CoinShopCallback(nullptr); }},
+    {"dungeon-leader-boards", kSceneDungeon, seatDungeons,
+     [](ke::Node& layer)
+     {
+         auto& dungeon = dynamic_cast<DungeonLayer&>(layer);
+         dungeon.RankingCallback(kTabLevel);
+         auto* view = dynamic_cast<RankingView*>(dungeon.popupInSlot(kPopupSceneRanking));
+         ASSERT_NE(view, nullptr);
+         view->OnMovRankingCompleted(reply(kBoardsReply));
+     }},
     {"dungeon-encounter", kSceneDungeon, seatDungeons,
      [](ke::Node& layer)
      {

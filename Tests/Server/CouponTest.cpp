@@ -2,6 +2,8 @@
 #include "Server/LocalServer.h"
 #include "Tests/Server/ServicesFixture.h"
 
+#include <unistd.h>
+
 using namespace servertest;
 
 using ServerCouponTest = ServicesFixture;
@@ -121,7 +123,8 @@ TEST(CouponTableTest, ABadRowIsNamedByItsLine)
 // The game's own server, on the packaged resources, knows the coupon that its README offers.
 TEST(PackagedCouponTest, TheCouponToTryIsAcceptedByTheGamesOwnServer)
 {
-    const auto folder = std::filesystem::temp_directory_path() / "kelvadore-PackagedCouponTest";
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("kelvadore-PackagedCouponTest-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     TestClock clock;
     kvs::LocalServer server;

@@ -30,6 +30,7 @@ TEST_F(ServerSchemaTest, AnOlderFileIsBroughtUpToDateAndItsPlayersPlayOn)
     const Player player{idx, "guest-old"};
     EXPECT_EQ(reinforce("/item_upgrade.php", player, itemOfType(player, 0)).json["upgrade"]["count"].GetInt(), 1);
     EXPECT_EQ(post("/ranking_simple.php", player.number()).json["ranking"]["myrank_power"].GetInt(), 1);
+    EXPECT_EQ(post("/field_process.php", player.number() + "&guestidx=guest-old&fieldidx=0").result(), 100);
     SQLite::Database db(settings_.database.string(), SQLite::OPEN_READONLY);
     EXPECT_EQ(db.execAndGet("PRAGMA user_version").getInt(), kvs::kSchemaVersion);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Protocol/Sandbox.h"
 #include "Tests/Server/MenuFixture.h"
 
 #include <string>
@@ -56,11 +57,12 @@ protected:
                 query.getColumn(3).getInt()};
     }
 
-    Answer buy(const std::string& page, const Player& player, int price, const std::string& txid,
-               const std::string& sign = "sandbox")
+    // A sandbox receipt signed for the product it buys.
+    Answer buy(const std::string& page, const Player& player, int price, const std::string& txid)
     {
-        return post(page, player.number() + "&price=" + std::to_string(price) + "&receipt_txid=" + urlEncode(txid) +
-                              "&receipt_appid=Kelvadorestrike&receipt_sign=" + urlEncode(sign));
+        return post(page,
+                    player.number() + "&price=" + std::to_string(price) + "&receipt_txid=" + urlEncode(txid) +
+                        "&receipt_appid=Kelvadorestrike&receipt_sign=" + urlEncode(protocol::sandboxSignature(price)));
     }
 
     Answer mailList(const Player& player) { return post("/post_list.php", player.number()); }

@@ -9,8 +9,11 @@ using ServerShopTest = ServicesFixture;
 TEST_F(ServerShopTest, EachReceiptPaysOnceForWhatItBuys)
 {
     const Player player = join("guest-a");
-    const auto receipt = [&](int price, const std::string& txid, const std::string& sign = "sandbox")
+    // Signed for the product it is sent for, unless a signature is given.
+    const auto receipt = [&](int price, const std::string& txid, std::string sign = "")
     {
+        if (sign.empty())
+            sign = protocol::sandboxSignature(price);
         return player.number() + "&price=" + std::to_string(price) + "&receipt_txid=" + urlEncode(txid) +
                "&receipt_appid=Kelvadorestrike&receipt_sign=" + urlEncode(sign);
     };
@@ -32,6 +35,9 @@ TEST_F(ServerShopTest, EachReceiptPaysOnceForWhatItBuys)
         {"/charge_coin_lguplus.php", receipt(19000, sandboxTxid(4)), 100, 3000000, 60},
         {"/charge_coin_global.php", receipt(19000, sandboxTxid(5)), 978, 0, 0},
         {"/charge_coin_apple.php", receipt(1234, sandboxTxid(6)), 404, 0, 0},
+        // A receipt for the cheapest pack sent for a dearer one.
+        {"/charge_coin_apple.php", receipt(50000, sandboxTxid(6), protocol::sandboxSignature(3000)), 401, 0, 0},
+        {"/charge_coin_apple.php", receipt(3000, sandboxTxid(6), "sandbox"), 401, 0, 0},
         // A receipt that paid nothing can still pay for what it was for.
         {"/charge_coin_apple.php", receipt(3000, sandboxTxid(6)), 100, 300000, 0},
         {"/charge_coin_gpaid_v2.php", receipt(3000, "GPA.3312-4417-0021", "bm90IHNhbmRib3g="), 401, 0, 0},
@@ -41,10 +47,11 @@ TEST_F(ServerShopTest, EachReceiptPaysOnceForWhatItBuys)
         {"/charge_coin_test_v2.php", receipt(3000, sandboxTxid(7)), 100, 300000, 0},
         {"/charge_coin_v2.php",
          "useridx=99999&price=3000&receipt_txid=" + sandboxTxid(8) +
-             "&receipt_appid=Kelvadorestrike&receipt_sign=sandbox",
+             "&receipt_appid=Kelvadorestrike&receipt_sign=sandbox%3a3000",
          404, 0, 0},
         {"/charge_coin_v2.php",
-         player.number() + "&price=3000&receipt_txid=" + sandboxTxid(8) + "&receipt_appid=Another&receipt_sign=sandbox",
+         player.number() + "&price=3000&receipt_txid=" + sandboxTxid(8) +
+             "&receipt_appid=Another&receipt_sign=sandbox%3a3000",
          400, 0, 0},
         {"/charge_coin_v2.php",
          player.number() + "&receipt_txid=" + sandboxTxid(8) + "&receipt_appid=Kelvadorestrike&receipt_sign=sandbox",

@@ -135,4 +135,6 @@ TEST(ShopRules, APurchaseIsBusyFromItsStartUntilItsOutcomeIsClosed)
     EXPECT_EQ(ReceiptPrice(Purchasing, 3000, 3000), 3000);
     EXPECT_EQ(ReceiptPrice(Idle, 0, 30000), 30000) << "the store's code is the price";
     EXPECT_EQ(ReceiptPrice(Verifying, 3000, 50000), 50000);
+    EXPECT_EQ(ReceiptPrice(Purchasing, 3000, 50000), 50000) << "an older purchase arrived first";
+    EXPECT_EQ(ReceiptPrice(Purchasing, 3000, 0), 3000);
 }

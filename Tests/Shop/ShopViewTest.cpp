@@ -199,7 +199,7 @@ TEST_F(ShopViewTest, TheServersAnswersToAReceipt)
 TEST_F(ShopViewTest, APurchaseLeftPendingIsCheckedWithTheStoresCodeAsItsPrice)
 {
     open();
-    // The store delivers what an earlier session paid for, after the shop asked.
+    // The store delivers what an earlier start of the game paid for, after the shop asked.
     storePays(30000, "GPA.old");
     const auto* request = held("/charge_coin_v2.php");
     ASSERT_NE(request, nullptr);
