@@ -4,6 +4,7 @@
 // KELVADORE_SERVER_ROUNDS (default 3) sets how many purchases each of the 32 players makes at once, and
 // KELVADORE_SERVER_KILLS (default 5) how often the server is killed; the long run is 20 and 100.
 
+#include "Protocol/Sandbox.h"
 #include "Tests/Server/DungeonFixture.h"
 #include "Tests/Server/Program.h"
 
@@ -74,8 +75,9 @@ public:
 
     int buy(const Player& player, const std::string& id)
     {
-        return post("/charge_coin_v2.php", "useridx=" + std::to_string(player.idx) + "&price=3000&receipt_txid=" + id +
-                                               "&receipt_appid=Kelvadorestrike&receipt_sign=sandbox");
+        return post("/charge_coin_v2.php",
+                    "useridx=" + std::to_string(player.idx) + "&price=3000&receipt_txid=" + id +
+                        "&receipt_appid=Kelvadorestrike&receipt_sign=" + urlEncode(protocol::sandboxSignature(3000)));
     }
 
     Player join(const std::string& guest)
