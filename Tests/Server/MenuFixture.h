@@ -112,6 +112,8 @@ protected:
         write("Json/itembase_list.json", menuItemBase());
         write("Json/stage_list.json", kMenuStageBase);
     }
+    // The server draws from draws_, which is gone before the base fixture would stop it.
+    ~MenuFixture() override { server_.stop(); }
 
     void SetUp() override
     {
