@@ -159,7 +159,7 @@ TEST_F(PackagedSound, EffectsAreLevelWithEachOtherAndStartAndEndInSilence)
 {
     const std::vector<Sound> effects = packaged(false);
     ASSERT_GE(effects.size(), 2u);
-    std::map<double, std::string> byLoudness;
+    std::multimap<double, std::string> byLoudness;
     for (const Sound& sound : effects)
     {
         byLoudness.emplace(sound.loudness(), sound.name);
