@@ -203,14 +203,15 @@ int UserData::deviceTime()
     return static_cast<int>(std::time(nullptr));
 }
 
+// Times are the low 32 bits of Unix seconds, as the server sends them; the offset wraps with them.
 int UserData::getTime() const
 {
-    return deviceTime() + timeOffset_;
+    return static_cast<int>(static_cast<uint32_t>(deviceTime()) + static_cast<uint32_t>(timeOffset_));
 }
 
 int UserData::setTime(int serverTime)
 {
-    timeOffset_ = serverTime - deviceTime();
+    timeOffset_ = static_cast<int>(static_cast<uint32_t>(serverTime) - static_cast<uint32_t>(deviceTime()));
     return serverTime;
 }
 
