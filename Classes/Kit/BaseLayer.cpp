@@ -61,6 +61,10 @@ void BaseLayer::EnableLoadingOnTop()
 void BaseLayer::DisableLoadingOnTop()
 {
     loading_ = false;
+    // A reply that comes after its screen has gone: the overlay went with that screen, and the one on the running
+    // scene now belongs to another screen's request.
+    if (!isRunning())
+        return;
     if (ke::Node* main = RunningMainLayer())
         RemoveLoadingBackLayer(main);
 }
