@@ -344,6 +344,10 @@ struct Request
     std::function<void(UserData&)> seat;
     // Makes the screen send the request, once its scene runs.
     std::function<void(ke::Node& mainLayer)> send;
+    // Sent in a dungeon fight, which holds the scene by itself until it ends.
+    bool inFight = false;
+    // Sent by the dungeon's walk, which goes on by itself after each step that it is given.
+    bool walksOn = false;
 };
 
 HeroLayer& menuOf(ke::Node& layer)
@@ -366,6 +370,9 @@ void seatDungeon(UserData& u)
     _DungeonBaseInfo& d = u.dungeons[1];
     d.show_enabled = 1;
     d.play_enabled = 1;
+    d.status = 1;
+    d.length = 10;
+    d.progress = 7;
     d.nameColorR = d.nameColorG = d.nameColorB = -1;
     _DungeonMobState& rat = u.dungeonMobs[1];
     rat.enemyIndex = 1;
@@ -378,6 +385,15 @@ DungeonLayer& dungeonIn(ke::Node& layer)
 {
     auto& dungeon = dynamic_cast<DungeonLayer&>(layer);
     dungeon.openDungeon(1);
+    return dungeon;
+}
+
+// A monster met: the fight runs.
+DungeonLayer& fightIn(ke::Node& layer)
+{
+    auto& dungeon = dungeonIn(layer);
+    dungeon.CreateEnemy();
+    ke::stage().step(1.2f);
     return dungeon;
 }
 
@@ -459,11 +475,13 @@ const Request kRequests[] = {
     {"DungeonList", "/dungeon.php", kSceneDungeon, seatDungeon,
      [](ke::Node& layer) { layer.childByTag<DungeonListView>(kDungeonListTag)->RequestDungeonList(); }},
     {"DungeonWalk", "/dungeon_explorer.php", kSceneDungeon, seatDungeon,
-     [](ke::Node& layer) { dungeonIn(layer).RequestDungeonWalk(false); }},
-    {"DungeonBattle", "/dungeon_battle.php", kSceneDungeon, seatDungeon,
-     [](ke::Node& layer) { dungeonIn(layer).RequestDungeonBattle(); }},
+     [](ke::Node& layer) { dungeonIn(layer).RequestDungeonWalk(true); }, false, true},
+    {"DungeonFightReport", "/battle_v2.php", kSceneDungeon, seatDungeon,
+     [](ke::Node& layer) { fightIn(layer).RequestDungeonBattleDmg(); }, true},
+    {"DungeonFight", "/dungeon_battle.php", kSceneDungeon, seatDungeon,
+     [](ke::Node& layer) { fightIn(layer).RequestDungeonBattle(); }, true},
     {"DungeonHeal", "/charge_hp.php", kSceneDungeon, seatDungeon,
-     [](ke::Node& layer) { dungeonIn(layer).RequestDungeonHeal(); }},
+     [](ke::Node& layer) { fightIn(layer).RequestDungeonHeal(); }, true},
     {"FieldProcess", "/field_process.php", kSceneField, fieldtest::SeatField,
      [](ke::Node& layer) { dynamic_cast<FieldLayer&>(layer).RequestProcess(); }},
     {"FieldBattle", "/field_battle.php", kSceneField, fieldtest::SeatField,
@@ -497,14 +515,14 @@ bool hasOverlay(ke::Node& node)
     return false;
 }
 
-// The dialog in front, if any: a message box or a speech box anywhere under the node.
+// The dialog in front, if any: a message box, a speech box or a run's result anywhere under the node.
 ke::Node* frontDialog(ke::Node& node)
 {
     ke::Node* found = nullptr;
     for (ke::Node* child : node.drawOrder())
         if (ke::Node* inner = frontDialog(*child))
             found = inner;
-    if (!found && (node.tag() == MessageDialogTag || node.tag() == QuestDialogTag))
+    if (!found && (node.tag() == MessageDialogTag || node.tag() == QuestDialogTag || node.tag() == kDungeonResultTag))
         found = &node;
     return found;
 }
@@ -598,17 +616,37 @@ TEST_P(BadRepliesTest, TheScreenSettlesAndStillAnswers)
     answerAllQuietly();
     closeDialogs();
 
-    // A pop-up that the failure leaves open is the player's to close, with Back as with its close button.
+    EXPECT_EQ(ke::assertionCount(), assertionsBefore);
+    EXPECT_FALSE(hasOverlay(*stage_->runningScene())) << "the loading overlay stayed";
     auto* skeleton = dynamic_cast<SceneSkeleton*>(mainLayer());
     ASSERT_NE(skeleton, nullptr);
+
+    std::vector<ke::MenuItem*> shown;
+    visibleItems(*stage_->runningScene(), shown);
+    auto pause = std::find_if(shown.rbegin(), shown.rend(), [](auto* item) { return item->tag() == kDungeonPause; });
+    if (request.inFight && pause != shown.rend())
+    {
+        // The fight goes on, and its pause button still pauses it.
+        tapNode(**pause);
+        run(0.2);
+        EXPECT_TRUE(dynamic_cast<DungeonLayer&>(*skeleton).isPaused()) << "a tap on the pause button did nothing";
+        return;
+    }
+
+    // A pop-up that the failure leaves open is the player's to close, with Back as with its close button.
     for (int i = 0; i < 3 && skeleton->isBusy() && !frontDialog(*stage_->runningScene()); ++i)
     {
         stage_->backPressed();
         run(1);
     }
-
-    EXPECT_EQ(ke::assertionCount(), assertionsBefore);
-    EXPECT_FALSE(hasOverlay(*stage_->runningScene())) << "the loading overlay stayed";
+    if (request.walksOn && skeleton->isBusy())
+    {
+        // The step was taken as one: the walk goes on to the next.
+        EXPECT_TRUE(std::any_of(transport_->held.begin(), transport_->held.end(),
+                                [&](const auto& h) { return h.request.url.ends_with(request.page); }))
+            << "busy without walking on";
+        return;
+    }
     EXPECT_FALSE(skeleton->isBusy()) << "the scene stayed busy";
     EXPECT_EQ(frontDialog(*stage_->runningScene()), nullptr) << "a dialog stayed";
 
