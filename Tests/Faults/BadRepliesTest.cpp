@@ -348,6 +348,8 @@ struct Request
     bool inFight = false;
     // Sent by the dungeon's walk, which goes on by itself after each step that it is given.
     bool walksOn = false;
+    // Sent by a story over the scene, which waits for the player's touches to its end.
+    bool story = false;
 };
 
 HeroLayer& menuOf(ke::Node& layer)
@@ -482,6 +484,10 @@ const Request kRequests[] = {
      [](ke::Node& layer) { fightIn(layer).RequestDungeonBattle(); }, true},
     {"DungeonHeal", "/charge_hp.php", kSceneDungeon, seatDungeon,
      [](ke::Node& layer) { fightIn(layer).RequestDungeonHeal(); }, true},
+    {"DungeonCutscene", "/show_cutscene.php", kSceneDungeon, seatDungeon,
+     [](ke::Node& layer) { dynamic_cast<DungeonLayer&>(layer).CutsceneBox(1); }, false, false, true},
+    {"UserNotice", "/notice_user.php", kSceneField, fieldtest::SeatField,
+     [](ke::Node&) { UserData::getInstance().RequestUserNotice(); }},
     {"FieldProcess", "/field_process.php", kSceneField, fieldtest::SeatField,
      [](ke::Node& layer) { dynamic_cast<FieldLayer&>(layer).RequestProcess(); }},
     {"FieldBattle", "/field_battle.php", kSceneField, fieldtest::SeatField,
@@ -613,6 +619,12 @@ TEST_P(BadRepliesTest, TheScreenSettlesAndStillAnswers)
     done(badReply(bad, tag));
     run(3);
     closeDialogs();
+    for (int i = 0; i < 120 && request.story && mainLayer()->childByTag(kDungeonStoryTag); ++i)
+    {
+        tap({640, 360});
+        run(0.5);
+        closeDialogs();
+    }
     answerAllQuietly();
     closeDialogs();
 
