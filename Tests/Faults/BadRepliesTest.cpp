@@ -2,6 +2,7 @@
 // each the screen must settle: no assertion line, no loading overlay left, the scene not busy, and a button that
 // still answers a tap.
 
+#include "Classes/App/TitleLayer.h"
 #include "Classes/Dungeon/DungeonLayer.h"
 #include "Classes/Dungeon/DungeonListView.h"
 #include "Classes/Field/FieldLayer.h"
@@ -399,7 +400,12 @@ DungeonLayer& fightIn(ke::Node& layer)
     return dungeon;
 }
 
+// Not a scene target: the title is built as the application builds it.
+constexpr int kTitle = -1;
+
 const Request kRequests[] = {
+    {"ServerList", "/getServList_r.php", kTitle, [](UserData&) {},
+     [](ke::Node& layer) { dynamic_cast<TitleLayer&>(layer).RequestServerList(); }},
     {"BuyHero", "/hero_buy.php", kSceneMainMenu, herotest::SeatPlayer,
      [](ke::Node& layer) { menuOf(layer).RequestBuyHero(0); }},
     {"ChargeHp", "/charge_hp.php", kSceneMainMenu, herotest::SeatPlayer,
@@ -591,7 +597,16 @@ TEST_P(BadRepliesTest, TheScreenSettlesAndStillAnswers)
 
     request.seat(user());
     const int assertionsBefore = ke::assertionCount();
-    stage_->runWithScene(LoadingScene::sceneWithTargetScene(request.sceneTarget));
+    if (request.sceneTarget == kTitle)
+    {
+        auto scene = ke::Node::make<ke::Scene>();
+        auto title = ke::Node::make<TitleLayer>();
+        title->init();
+        scene->addChild(std::move(title), 0, MainLayerTag);
+        stage_->runWithScene(std::move(scene));
+    }
+    else
+        stage_->runWithScene(LoadingScene::sceneWithTargetScene(request.sceneTarget));
     run(2.0 / 60);
     ASSERT_NE(mainLayer(), nullptr);
     answerAllQuietly();
@@ -618,6 +633,28 @@ TEST_P(BadRepliesTest, TheScreenSettlesAndStillAnswers)
 
     done(badReply(bad, tag));
     run(3);
+    if (request.sceneTarget == kTitle)
+    {
+        // The title's failures end in a dialog whose one button leaves the game, or in nothing, where Back leaves.
+        EXPECT_EQ(ke::assertionCount(), assertionsBefore);
+        EXPECT_FALSE(hasOverlay(*stage_->runningScene())) << "the loading overlay stayed";
+        hostCalls();
+        if (ke::Node* dialog = frontDialog(*stage_->runningScene()))
+        {
+            std::vector<ke::MenuItem*> items;
+            visibleItems(*dialog, items);
+            ASSERT_FALSE(items.empty());
+            tapNode(*items.back());
+        }
+        else
+            stage_->backPressed();
+        run(0.5);
+        const auto methods = hostMethods();
+        EXPECT_TRUE(std::any_of(methods.begin(), methods.end(),
+                                [](const std::string& m) { return m == "Terminate" || m.starts_with("ExitGame"); }))
+            << "the title left no way out";
+        return;
+    }
     closeDialogs();
     for (int i = 0; i < 120 && request.story && mainLayer()->childByTag(kDungeonStoryTag); ++i)
     {
