@@ -406,6 +406,12 @@ constexpr int kTitle = -1;
 const Request kRequests[] = {
     {"ServerList", "/getServList_r.php", kTitle, [](UserData&) {},
      [](ke::Node& layer) { dynamic_cast<TitleLayer&>(layer).RequestServerList(); }},
+    {"Login", "/userinfo_v2.php", kTitle, [](UserData& u) { u.serverAddress = "127.0.0.1:8080"; },
+     [](ke::Node& layer)
+     {
+         dynamic_cast<TitleLayer&>(layer).SetLoginPending();
+         UserData::getInstance().RequestDownloadSave();
+     }},
     {"BuyHero", "/hero_buy.php", kSceneMainMenu, herotest::SeatPlayer,
      [](ke::Node& layer) { menuOf(layer).RequestBuyHero(0); }},
     {"ChargeHp", "/charge_hp.php", kSceneMainMenu, herotest::SeatPlayer,
