@@ -18,6 +18,7 @@
 #include "Classes/Kit/MessageDialog.h"
 #include "Classes/Kit/QuestDialog.h"
 #include "Classes/Kit/SceneSkeleton.h"
+#include "Classes/Shop/ShopView.h"
 #include "Engine/Log.h"
 #include "Tests/Field/FieldFixture.h"
 #include "Tests/HeroManage/HeroFixture.h"
@@ -475,6 +476,17 @@ const Request kRequests[] = {
      {
          menuOf(layer).RouletteBox();
          popupOf<RouletteView>(layer, kRouletteTag).RequestRoulette(1);
+     }},
+    {"ShopReceipt", "/charge_coin_v2.php", kSceneMainMenu, herotest::SeatPlayer,
+     [](ke::Node& layer)
+     {
+         menuOf(layer).CoinShopCallback(nullptr);
+         auto* shop = dynamic_cast<ShopView*>(menuOf(layer).popupInSlot(kPopupShop));
+         if (!shop)
+             throw std::runtime_error("the shop did not open");
+         shop->StartDirectPurchase(100, 1100);
+         shop->onPurchaseComplete(1100, "txid-0001", "signature");
+         shop->RequestChargeCoin();
      }},
     {"MailList", "/post_list.php", kSceneMainMenu, herotest::SeatPlayer,
      [](ke::Node& layer) { menuOf(layer).PostBox(); }},
