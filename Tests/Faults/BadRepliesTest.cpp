@@ -407,6 +407,8 @@ constexpr int kTitle = -1;
 const Request kRequests[] = {
     {"ServerList", "/getServList_r.php", kTitle, [](UserData&) {},
      [](ke::Node& layer) { dynamic_cast<TitleLayer&>(layer).RequestServerList(); }},
+    {"PushKey", "/option_save_pushkey.php", kTitle, [](UserData& u) { u.serverAddress = "127.0.0.1:8080"; },
+     [](ke::Node& layer) { dynamic_cast<TitleLayer&>(layer).RequestSendPushKey(); }},
     {"Login", "/userinfo_v2.php", kTitle, [](UserData& u) { u.serverAddress = "127.0.0.1:8080"; },
      [](ke::Node& layer)
      {
@@ -510,6 +512,8 @@ const Request kRequests[] = {
      [](ke::Node& layer) { fightIn(layer).RequestDungeonHeal(); }, true},
     {"DungeonCutscene", "/show_cutscene.php", kSceneDungeon, seatDungeon,
      [](ke::Node& layer) { dynamic_cast<DungeonLayer&>(layer).CutsceneBox(1); }, false, false, true},
+    {"DungeonScript", "/show_cutscene.php", kSceneDungeon, seatDungeon,
+     [](ke::Node& layer) { dynamic_cast<DungeonLayer&>(layer).showTutorial(9999); }, false, false, true},
     {"UserNotice", "/notice_user.php", kSceneField, fieldtest::SeatField,
      [](ke::Node&) { UserData::getInstance().RequestUserNotice(); }},
     {"FieldProcess", "/field_process.php", kSceneField, fieldtest::SeatField,
