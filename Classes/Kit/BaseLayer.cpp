@@ -5,6 +5,8 @@
 #include "Engine/Sprite.h"
 #include "Engine/Stage.h"
 
+#include <utility>
+
 LoadingBackLayer::LoadingBackLayer()
 {
     setColor(ke::kBlack);
@@ -55,14 +57,25 @@ void BaseLayer::EnableLoadingOnTop()
 {
     loading_ = true;
     if (ke::Node* main = RunningMainLayer())
+    {
         AddLoadingBackLayer(main);
+        overlayOn_ = main->weak_from_this();
+        overlayPut_ = true;
+    }
 }
 
 void BaseLayer::DisableLoadingOnTop()
 {
     loading_ = false;
-    // A reply that comes after its screen has gone: the overlay went with that screen, and the one on the running
-    // scene now belongs to another screen's request.
+    // The overlay goes from the screen that it was put on: a reply that comes after that screen has gone must not
+    // take away the overlay of the screen that runs now.
+    if (std::exchange(overlayPut_, false))
+    {
+        if (const std::shared_ptr<ke::Node> main = overlayOn_.lock())
+            RemoveLoadingBackLayer(main.get());
+        overlayOn_.reset();
+        return;
+    }
     if (!isRunning())
         return;
     if (ke::Node* main = RunningMainLayer())

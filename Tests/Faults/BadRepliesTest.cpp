@@ -404,6 +404,16 @@ DungeonLayer& fightIn(ke::Node& layer)
 // Not a scene target: the title is built as the application builds it.
 constexpr int kTitle = -1;
 
+template <typename T> T* findUnder(ke::Node& node)
+{
+    if (auto* found = dynamic_cast<T*>(&node))
+        return found;
+    for (const auto& child : node.children())
+        if (T* found = findUnder<T>(*child))
+            return found;
+    return nullptr;
+}
+
 const Request kRequests[] = {
     {"ServerList", "/getServList_r.php", kTitle, [](UserData&) {},
      [](ke::Node& layer) { dynamic_cast<TitleLayer&>(layer).RequestServerList(); }},
@@ -499,6 +509,24 @@ const Request kRequests[] = {
          auto& mail = popupOf<PostView>(layer, kHeroPopupTag);
          mail.readPostList(R"({"PostList":[{"id":1,"sender":"GM","msg":"Hi","item_type":1,"item_count":5000}]})");
          mail.SendReadPostItem();
+     }},
+    {"MailReceiveOne", "/post_receive_item.php", kSceneMainMenu, herotest::SeatPlayer,
+     [](ke::Node& layer)
+     {
+         menuOf(layer).PostBox();
+         auto& mail = popupOf<PostView>(layer, kHeroPopupTag);
+         mail.readPostList(R"({"PostList":[{"id":1,"sender":"GM","msg":"Hi","item_type":1,"item_count":5000}]})");
+         ke::stage().step(0.1f);
+         auto* cell = findUnder<PostViewCell>(mail);
+         if (!cell)
+             throw std::runtime_error("no mail row");
+         cell->SendReadPostItem();
+     }},
+    {"SkillLevelUp", "/skill_lvup_v2.php", kSceneMainMenu, herotest::SeatPlayer,
+     [](ke::Node& layer)
+     {
+         menuOf(layer).HeroSkillBox();
+         popupOf<HeroSkillView>(layer, kHeroPopupTag).RequestHeroSkillUp();
      }},
     {"DungeonList", "/dungeon.php", kSceneDungeon, seatDungeon,
      [](ke::Node& layer) { layer.childByTag<DungeonListView>(kDungeonListTag)->RequestDungeonList(); }},
