@@ -2,7 +2,9 @@
 
 #include "Engine/Log.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -92,23 +94,30 @@ bool Files::writeWhole(const fs::path& path, std::string_view contents)
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
     {
-        logError("cannot write {}", path.string());
+        logError("cannot write {}: {}", path.string(), std::strerror(errno));
         return false;
     }
+    // The system's reason for the first step that failed; a write that stops short without one means a full disk.
+    int failure = 0;
     size_t written = 0;
-    while (written < contents.size())
+    while (written < contents.size() && !failure)
     {
         const ssize_t n = ::write(fd, contents.data() + written, contents.size() - written);
         if (n <= 0)
-            break;
-        written += static_cast<size_t>(n);
+            failure = n < 0 ? errno : ENOSPC;
+        else
+            written += static_cast<size_t>(n);
     }
-    const bool complete = written == contents.size() && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!complete || !closed || std::rename(temporary.c_str(), path.c_str()) != 0)
+    if (!failure && ::fsync(fd) != 0)
+        failure = errno;
+    if (::close(fd) != 0 && !failure)
+        failure = errno;
+    if (!failure && std::rename(temporary.c_str(), path.c_str()) != 0)
+        failure = errno;
+    if (failure)
     {
         ::unlink(temporary.c_str());
-        logError("cannot write {}", path.string());
+        logError("cannot write {}: {}", path.string(), std::strerror(failure));
         return false;
     }
     return true;

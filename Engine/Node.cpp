@@ -25,7 +25,6 @@ struct Node::Timer
 namespace
 {
 uint64_t nextArrival = 0;
-constexpr const char* kUpdateKey = "\x01update";
 } // namespace
 
 Node::Node() : arrival_(nextArrival++) {}

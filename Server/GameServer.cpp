@@ -77,6 +77,7 @@ struct GameServer::Running
     httplib::Server http;
     std::thread listener;
     std::atomic<bool> listenerDone = false;
+    int listeningSocket = -1;
 
     void answer(const PageRoute& route, const httplib::Request& request, httplib::Response& response)
     {
@@ -167,10 +168,11 @@ Started GameServer::start(const ServerSettings& settings, Clock& clock, Random& 
     // Reusing the address lets a restart follow a stop at once; unlike the library's default, the port is not
     // shared, so a second server on a port in use is refused.
     http.set_socket_options(
-        [](socket_t sock)
+        [&run = *running](socket_t sock)
         {
             const int yes = 1;
             setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+            run.listeningSocket = sock;
         });
     http.set_tcp_nodelay(true);
     http.set_payload_max_length(kLargestRequest);
@@ -181,6 +183,10 @@ Started GameServer::start(const ServerSettings& settings, Clock& clock, Random& 
     if (port <= 0)
         return failed("cannot listen on " + hostAndPort(settings.listenHost, settings.port) + ": " +
                       listenProblem(settings.listenHost, settings.port));
+    // The library listens with a queue of five connections; when more players than that connect at once, the
+    // others are dropped and their requests fail. Listening again only lengthens the queue.
+    if (running->listeningSocket >= 0)
+        ::listen(running->listeningSocket, SOMAXCONN);
 
     // The game plays on without coupons; the coupon box then says that they cannot be read now.
     if (couponProblem)

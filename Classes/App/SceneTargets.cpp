@@ -4,6 +4,7 @@
 #include "Classes/Field/FieldLayer.h"
 #include "Classes/HeroManage/HeroLayer.h"
 #include "Classes/Kit/LoadingScene.h"
+#include "Classes/union/UnionLayer.h"
 
 void RegisterSceneTargets()
 {
@@ -11,4 +12,5 @@ void RegisterSceneTargets()
     RegisterSceneTarget(kSceneMainMenu, [] { return ke::Node::make<HeroLayer>(); });
     RegisterSceneTarget(kSceneField, [] { return ke::Node::make<FieldLayer>(); });
     RegisterSceneTarget(kSceneDungeon, [] { return ke::Node::make<DungeonLayer>(); });
+    RegisterSceneTarget(kSceneUnion, [] { return ke::Node::make<UnionLayer>(); });
 }

@@ -2,6 +2,8 @@
 
 #include "Engine/Log.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <random>
@@ -46,27 +48,34 @@ std::string readKey(const std::filesystem::path& path)
 }
 
 // Written beside, flushed and renamed, so that a failure never leaves half a key; never readable by others.
-bool writeKey(const std::filesystem::path& path, const std::string& key)
+// The system's reason when it fails, else 0.
+int writeKey(const std::filesystem::path& path, const std::string& key)
 {
     const std::filesystem::path beside = path.string() + ".new";
     const int fd = ::open(beside.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
-        return false;
+        return errno;
     const std::string line = key + "\n";
-    const bool written = ::fchmod(fd, 0600) == 0 &&
-                         ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size()) && ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !written || ::rename(beside.c_str(), path.c_str()) != 0)
-    {
+    const ssize_t wrote = ::fchmod(fd, 0600) == 0 ? ::write(fd, line.data(), line.size()) : -1;
+    // A short write sets no reason of its own: the disk is full.
+    int failure = wrote < 0 ? errno : wrote != static_cast<ssize_t>(line.size()) ? ENOSPC : 0;
+    if (!failure && ::fsync(fd) != 0)
+        failure = errno;
+    if (::close(fd) != 0 && !failure)
+        failure = errno;
+    if (!failure && ::rename(beside.c_str(), path.c_str()) != 0)
+        failure = errno;
+    if (failure)
         ::unlink(beside.c_str());
-        return false;
-    }
-    return true;
+    return failure;
 }
 
 } // namespace
 
-std::string KeptGuestKey(const std::filesystem::path& dataDir)
+std::string KeptGuestKey(const std::filesystem::path& dataDir, std::string* problem)
 {
+    if (problem)
+        problem->clear();
     const std::filesystem::path path = dataDir / kGuestKeyFile;
     std::string key = readKey(path);
     if (isGuestKey(key))
@@ -78,8 +87,13 @@ std::string KeptGuestKey(const std::filesystem::path& dataDir)
     key = RandomHex(kGuestKeyLength);
     std::error_code error;
     std::filesystem::create_directories(dataDir, error);
-    if (!writeKey(path, key))
-        ke::logError("the guest key could not be kept in {}", dataDir.string());
+    if (const int failure = writeKey(path, key))
+    {
+        const std::string why = "the guest key cannot be kept in " + dataDir.string() + ": " + std::strerror(failure);
+        ke::logError("{}", why);
+        if (problem)
+            *problem = why;
+    }
     return key;
 }
 

@@ -229,6 +229,21 @@ void DungeonLayer::playEffect_skill_name(float delay)
     addChild(name, 16, kTitleBannerTag);
 }
 
+void DungeonLayer::showTitle(const std::string& text)
+{
+    bannerShowing = true;
+    auto bar = ke::Sprite::create("Images/Dungeonbg/Dungeonbar.png");
+    bar->setPosition(Centre());
+    auto caption = ke::Label::create(text, kFont, 48);
+    const ke::Size size = bar->contentSize();
+    caption->setPosition(size.width / 2, size.height / 2);
+    caption->run(ke::sequence(ke::wait(1), ke::fadeOut(0.5f)));
+    bar->addChild(caption);
+    bar->run(
+        ke::sequence(ke::wait(1), ke::fadeOut(0.5f), ke::call([this] { bannerShowing = false; }), ke::removeSelf()));
+    addChild(bar, 16, kTitleBannerTag);
+}
+
 namespace
 {
 // Four frames over the monster, scaled up, with the sword sound as they start.

@@ -162,6 +162,8 @@ public:
     void playEffect_critical(float delay);
     void playEffect_skill(int type);
     void playEffect_skill_name(float delay);
+    // A dungeon's title across the screen; touches wait while it shows.
+    void showTitle(const std::string& text);
     void playEffect_skill_sword(float delay);
     void playEffect_skill_spear(float delay);
     void playEffect_skill_axe(float delay);

@@ -219,3 +219,9 @@ ke::TableViewCellPtr DungeonListView::cellAtIndex(ke::TableView& table, size_t i
     cell->UpdateData();
     return cell;
 }
+
+void DungeonListView::CreateCloseButton()
+{
+    // The list closes with the scene's own buttons; this menu stays empty.
+    addChild(ke::Menu::create(), 10);
+}

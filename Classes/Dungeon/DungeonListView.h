@@ -86,6 +86,7 @@ public:
     // Drops a dungeon from the rows; with none left, says so.
     void removeDungeonListFromList(int index);
     void reserveDungeonListDataUpdate();
+    void CreateCloseButton();
 
     size_t numberOfCells(ke::TableView& table) override;
     ke::Size cellSize(ke::TableView& table, size_t index) override;

@@ -4,6 +4,7 @@
 #include "Classes/Dungeon/DungeonLayer.h"
 #include "Classes/HeroManage/RankingView.h"
 #include "Classes/Shop/ShopView.h"
+#include "Classes/State/UserData.h"
 #include "Classes/Story/CutsceneView.h"
 #include "Classes/Story/ScriptsceneView.h"
 
@@ -14,6 +15,8 @@ constexpr int kRankingZ = 26;
 constexpr float kRankingScale = 1.1f;
 constexpr int kTutorialZ = 100;
 constexpr int kCutsceneZ = 10019;
+constexpr int kEndingDungeon = -100;
+constexpr int kGateEndingSeen = 2;
 } // namespace
 
 void DungeonLayer::CoinShopCallback(ke::Node*)
@@ -91,5 +94,9 @@ void DungeonLayer::CloseCutsceneCallback(ke::Node* view)
 {
     RemovePopup(view);
     SetBusy(false);
+    // The list's reply, asked for as the ending began, may have said the ending was still due: it has been seen.
+    UserData& user = UserData::getInstance();
+    if (dungeonIndex == kEndingDungeon && user.gate_ending < kGateEndingSeen)
+        user.gate_ending = kGateEndingSeen;
     dungeonIndex = -1;
 }

@@ -70,6 +70,17 @@ void UserData::WriteDocumentWithCoin(rapidjson::Document& document, int, int, bo
     document.AddMember("UserData", user, allocator);
 }
 
+void UserData::WriteDocument(rapidjson::Document& document)
+{
+    WriteDocumentWithCoin(document, static_cast<int>(static_cast<uint32_t>(coin)), 0, false);
+}
+
+bool UserData::LoadUserData(std::string_view text)
+{
+    rapidjson::Document document;
+    return protocol::parseJson(text, document) && ReadUserDocument(document, false);
+}
+
 bool UserData::LoadUserData()
 {
     const auto text = File::ReadWritableFile(kSaveFile);

@@ -34,6 +34,10 @@ public:
     ServerCall& field(std::string_view name, int number) { return field(name, int64_t{number}); }
     ServerCall& field(std::string_view name, bool flag) { return field(name, int64_t{flag ? 1 : 0}); }
 
+    // "&" and pairs that the game wrote itself, as they are: for a body that must hold them just so. Never pass
+    // typed text here; field() encodes it.
+    ServerCall& append(std::string_view pairs);
+
     // "useridx=" and the player's index.
     ServerCall& player();
     // "guestidx=" and the device's guest key.

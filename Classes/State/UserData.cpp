@@ -59,6 +59,7 @@ constexpr int kWebNoticeHidden = 86400;
 // Client types of the English build.
 constexpr int kFirstEnglishClient = 31;
 constexpr int kLastEnglishClient = 39;
+constexpr int kFieldCooldownFloor = 5;
 
 } // namespace
 
@@ -203,14 +204,15 @@ int UserData::deviceTime()
     return static_cast<int>(std::time(nullptr));
 }
 
+// Times are the low 32 bits of Unix seconds, as the server sends them; the offset wraps with them.
 int UserData::getTime() const
 {
-    return deviceTime() + timeOffset_;
+    return static_cast<int>(static_cast<uint32_t>(deviceTime()) + static_cast<uint32_t>(timeOffset_));
 }
 
 int UserData::setTime(int serverTime)
 {
-    timeOffset_ = serverTime - deviceTime();
+    timeOffset_ = static_cast<int>(static_cast<uint32_t>(serverTime) - static_cast<uint32_t>(deviceTime()));
     return serverTime;
 }
 
@@ -282,6 +284,19 @@ bool UserData::goNextField()
         return false;
     resetBattleTimeField();
     return true;
+}
+
+int UserData::setBattleTimeField(int territory)
+{
+    _FieldBaseInfo* field = GetFieldBaseInfo(fieldidx);
+    const _TerritoryBaseInfo* land = GetTerritoryBaseByIndex(fieldidx, territory);
+    if (field)
+        ++field->battleCount;
+    const int cooldown =
+        std::max((field ? field->cooltime : 0) + (land ? land->cooltime_added : 0), kFieldCooldownFloor);
+    battletimefield = getTime() + cooldown;
+    SaveUserData(false);
+    return cooldown;
 }
 
 bool UserData::getCanBattle() const

@@ -228,6 +228,9 @@ public:
     int getRemainBattleTimeField() const;
     void resetBattleTimeField() { battletimefield = 0; }
     bool goNextField();
+    // Counts a battle on the current field and starts its cooldown from the field's and the territory's (the
+    // territory is an index of the current field's); returns the cooldown in seconds.
+    int setBattleTimeField(int territory);
     bool getCanBattle() const;
     bool getCanBattleField() const;
     void addBattleCount(int n);
@@ -280,7 +283,15 @@ public:
     bool SaveUserData(bool fresh);
     bool SaveUserDataWithCoin(int coin, bool fresh);
     void WriteDocumentWithCoin(rapidjson::Document& document, int coin, int spare, bool fresh);
+    void WriteDocument(rapidjson::Document& document);
     bool LoadUserData();
+    // A plain, unscrambled user document read whole; false when it does not parse.
+    bool LoadUserData(std::string_view text);
+    void ReinforceItems(int)
+    {
+        CalculateHeroStat();
+        SaveUserData(false);
+    }
 
     // The scramblers, with the byte and key that client and server share.
     static std::string simpleEncrypt(std::string_view text);

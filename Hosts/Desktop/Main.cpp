@@ -2,6 +2,7 @@
 
 #include "Classes/App/GameOptions.h"
 #include "Classes/Bridge/Application.h"
+#include "Classes/Bridge/GuestKey.h"
 #include "Classes/Bridge/Host.h"
 #include "Classes/Bridge/HostInbox.h"
 #include "Hosts/Desktop/DesktopHost.h"
@@ -33,6 +34,14 @@ int main(int argc, char** argv)
         options.dataDir = DefaultDataDir();
     const std::filesystem::path resources = kvs::packagedResources();
 
+    // Without its guest key kept, the next start would be another player: nothing is played that would be lost.
+    std::string problem;
+    kelvadore::KeptGuestKey(options.dataDir, &problem);
+    if (!problem.empty())
+    {
+        std::fprintf(stderr, "kelvadore: %s\n", problem.c_str());
+        return 1;
+    }
     kvs::LocalServer server;
     if (options.loginHost.empty())
     {

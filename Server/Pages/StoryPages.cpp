@@ -80,6 +80,8 @@ Reply cutscenePage(const Form& form, PageContext& context)
     if (const rapidjson::Document* script = context.scripts.find(cutscene))
         putScript(json, *script);
     UserDocument document(json, player, context.store.unreadMailCount(player.idx), now);
+    // The ending once seen stays seen: a document read meanwhile may still say it was due.
+    put(json, "gate_ending", player.gateEnding);
     document.end();
     return reply.finish();
 }

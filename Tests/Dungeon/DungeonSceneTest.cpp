@@ -178,6 +178,21 @@ TEST_F(DungeonSceneTest, AFailedListStaysEmptyAndBackStillLeaves)
     EXPECT_TRUE(stage_->hasPendingScene() || stage_->runningScene()->childByTag(MainLayerTag) != layer);
 }
 
+TEST_F(DungeonSceneTest, BackFromTheListGoesHomeOrToTheUnionItCameFrom)
+{
+    for (const bool fromUnion : {false, true})
+    {
+        SCOPED_TRACE(fromUnion ? "from the union" : "from the main menu");
+        UserData::getInstance().guildDungeonEntry = fromUnion;
+        enterList();
+        stage_->backPressed();
+        run(1.0 / 60);
+        auto* loading = dynamic_cast<LoadingScene*>(stage_->runningScene());
+        ASSERT_NE(loading, nullptr);
+        EXPECT_EQ(loading->targetId(), fromUnion ? kSceneUnion : kSceneMainMenu);
+    }
+}
+
 TEST_F(DungeonSceneTest, RemovingTheLastRowSaysNoDungeonIsLeft)
 {
     enterList();

@@ -65,7 +65,7 @@ private:
 class LoggingTransport final : public ke::HttpTransport
 {
 public:
-    explicit LoggingTransport(RequestLog& log) : log_(log), inner_(ke::makeCurlTransport()) {}
+    LoggingTransport(RequestLog& log, std::unique_ptr<ke::HttpTransport> inner) : log_(log), inner_(std::move(inner)) {}
     void start(ke::HttpRequest request, std::function<void(ke::HttpResponse)> done) override
     {
         log_.add(request);
@@ -129,11 +129,14 @@ protected:
     void launch(const std::string& language = "en")
     {
         ASSERT_FALSE(application_) << "already running";
-        const std::filesystem::path resources = KELVADORE_TEST_RESOURCES;
+        const std::filesystem::path resources = resources_;
         ke::headless::HarnessOptions options;
         options.resources = resources;
         options.writable = dataDir_;
-        options.http = std::make_unique<LoggingTransport>(requests);
+        options.http = std::make_unique<LoggingTransport>(requests, transport ? transport() : ke::makeCurlTransport());
+        // The test's own transport answers at once or not at all: frames need not wait for it.
+        if (transport)
+            options.replyWaitSeconds = 0;
         std::string error;
         harness_ = ke::headless::Harness::create(std::move(options), &error);
         ASSERT_NE(harness_, nullptr) << error;
@@ -211,6 +214,16 @@ protected:
         return true;
     }
 
+    // The host sends the program to the background and brings it back, as the driver's commands do.
+    void background() { application_->didEnterBackground(kelvadore::kDidEnterBackground); }
+    void foreground() { application_->willEnterForeground(kelvadore::kWillEnterForeground); }
+
+    // When set, the next launch speaks to its server through the transport this makes.
+    std::function<std::unique_ptr<ke::HttpTransport>()> transport;
+
+    // The next launch, game and server alike, reads its resources from this folder.
+    void useResources(std::filesystem::path folder) { resources_ = std::move(folder); }
+
     ke::headless::Harness& harness() { return *harness_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
 
@@ -226,6 +239,7 @@ private:
     }
 
     std::filesystem::path dataDir_;
+    std::filesystem::path resources_ = KELVADORE_TEST_RESOURCES;
     std::string savedLoginHost_;
     double lastWall_ = 0;
     FollowingClock serverClock_;

@@ -210,7 +210,9 @@ TEST_F(FieldJourney, TakesAFieldOpensTheNextAndStartsTheNextWeek)
     ASSERT_EQ(user.fieldidx, 1) << battles << " battles";
     EXPECT_TRUE(instant);
 
-    // The field's end is told, then the next field opens on the page.
+    // The field's end is told, then the next field opens on the page. The script may start a few frames after the
+    // battle's reply, when the field was taken by the instant battle.
+    EXPECT_TRUE(stepUntil([&] { return dialog<QuestDialog>(QuestDialogTag) != nullptr; }, 3));
     EXPECT_GT(readSpeech(), 0);
     ASSERT_TRUE(stepUntil([&] { return war->pageField() == 1 && !war->isBusy(); }, 3));
     EXPECT_EQ(war->page()->territoryIndex(0), user.GetTerritoryBaseInfo(1, 0)->index);

@@ -5,6 +5,7 @@
 #include "Classes/Bridge/Native.h"
 #include "Classes/Dungeon/DungeonLayer.h"
 #include "Classes/Dungeon/DungeonListView.h"
+#include "Classes/Dungeon/DungeonResult.h"
 #include "Classes/Field/FieldLayer.h"
 #include "Classes/HeroManage/CouponView.h"
 #include "Classes/HeroManage/HeroLayer.h"
@@ -19,6 +20,12 @@
 #include "Classes/Shop/ShopView.h"
 #include "Classes/State/StateHost.h"
 #include "Classes/State/UserData.h"
+#include "Classes/union/UnionBuffView.h"
+#include "Classes/union/UnionGiveView.h"
+#include "Classes/union/UnionLayer.h"
+#include "Classes/union/UnionLevelView.h"
+#include "Classes/union/UnionListView.h"
+#include "Classes/union/UnionMakeView.h"
 #include "Engine/Log.h"
 #include "Engine/Stage.h"
 #include "Hosts/Headless/Harness.h"
@@ -26,6 +33,7 @@
 #include "Tests/Field/FieldFixture.h"
 #include "Tests/HeroManage/HeroFixture.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -150,6 +158,47 @@ void seatDungeons(UserData& u)
     rat.atkdelay = 3;
 }
 
+// The union scene with the replies the game server gives: the browser's unions, and the own union with its
+// members and buffs. The names hold Korean, quotes, "%", "&" and "%s", escaped as the server sends them so that
+// percent-decoding the reply leaves them whole.
+constexpr const char* kUnionBrowserReply = R"({"result":100,"Guilds":[
+    {"index":1,"name":"Red Keep","masterName":"Valkyrie","introduce":"Only the brave.","level":4,"point":9100,
+     "nowMember":12,"maxMember":12,"opened":1,"avrLevel":31,"avrGrade":9,"myguild":0},
+    {"index":2,"name":"바람의 언덕","masterName":"하늘검","introduce":"같이 성장해요","level":2,"point":2400,
+     "nowMember":5,"maxMember":10,"opened":1,"avrLevel":14,"avrGrade":5,"myguild":0},
+    {"index":3,"name":"Ironhide","masterName":"Thorn","introduce":"Closed for now","level":1,"point":800,
+     "nowMember":3,"maxMember":10,"opened":0,"avrLevel":9,"avrGrade":3,"myguild":0}]})";
+
+void seatUnionMember(UserData& u)
+{
+    seatPlayerFurtherOn(u);
+    u.guild = 3;
+    u.username = "Aria";
+}
+
+std::string unionReply(int master)
+{
+    const int now = UserData::getInstance().getTime();
+    return fmt::format(
+        R"({{"result":100,"UserData":{{"guild":3}},"Guilds":[{{"index":3,"name":"새벽 \"Dawn\" 100\u0025 & \u0025s",
+        "masterName":"Aria","master":{},"myguild":1,"level":2,"point":5120,"nowMember":4,"maxMember":12,"opened":1,
+        "stCoin":1250000,"introduce":"매일 21시 연맹 던전! \"Go\" & win",
+        "rank":2,"hpoint":9100,"hname":"Red Keep","buff1":{},"buff1_type":1,"buff1_value":10,
+        "buff6":{},"buff6_type":6,"buff6_value":20}}],"GuildMembers":[
+        {{"index":42,"name":"Aria","introduce":"안녕 \u0025s","lastconnect":{},"level":34,"grade":9,"giveCoin":800000}},
+        {{"index":43,"name":"검은늑대","introduce":"\"Night\" & day","lastconnect":{},"level":29,"grade":7,"giveCoin":300000}},
+        {{"index":44,"name":"Quill","introduce":"","lastconnect":{},"level":12,"grade":4,"giveCoin":150000}},
+        {{"index":45,"name":"Mirae","introduce":"Hi!","lastconnect":0,"level":8,"grade":2,"giveCoin":0}}]}})",
+        master, now + 5400, now + 7200, now, now - 600, now - 9000);
+}
+
+UnionLayer& unionWith(ke::Node& layer, int master)
+{
+    auto& scene = dynamic_cast<UnionLayer&>(layer);
+    scene.OnProcessCompleted(reply(unionReply(master)));
+    return scene;
+}
+
 // In the cellar; what a screen shows after that is given a moment to arrive, as the pictures fade in.
 // The field war under way: a cooldown running, a notice on the ticker and the beta mark.
 void seatFieldWar(UserData& u)
@@ -175,6 +224,47 @@ DungeonLayer& dungeonIn(ke::Node& layer)
     auto& dungeon = dynamic_cast<DungeonLayer&>(layer);
     dungeon.openDungeon(1);
     return dungeon;
+}
+
+// In the cellar, facing its monster once it has faded in.
+DungeonLayer& inAFight(ke::Node& layer)
+{
+    DungeonLayer& dungeon = dungeonIn(layer);
+    dungeon.CreateEnemy();
+    ke::stage().step(1.6f);
+    return dungeon;
+}
+
+// The union pop-ups: a player without a union who may found one, and the master with the union's money to spend.
+void seatFounder(UserData& u)
+{
+    seatPlayerFurtherOn(u);
+    u.guild = 0;
+    u.guildprice = 100000;
+    u.guildregistprice = 1000;
+}
+
+UnionLayer& unionScene(ke::Node& layer)
+{
+    return dynamic_cast<UnionLayer&>(layer);
+}
+
+std::string buffOffersReply()
+{
+    const int ends = UserData::getInstance().getTime() + 5 * 3600 + 12 * 60;
+    return fmt::format(
+        R"({{"result":120,"buff":[)"
+        R"({{"idx":0,"type":1,"value":5,"message":"Attack +5%","messagekr":"공격력 +5%","enable":0,"endtime":{},)"
+        R"("coin":50000,"length":24}},)"
+        R"({{"idx":1,"type":2,"value":5,"message":"Defence +5%","messagekr":"방어력 +5%","enable":1,"coin":50000,)"
+        R"("length":24}},)"
+        R"({{"idx":2,"type":3,"value":5,"message":"Agility +5%","messagekr":"민첩 +5%","enable":1,"coin":80000,)"
+        R"("length":49}},)"
+        R"({{"idx":3,"type":5,"value":10,"message":"Experience +10%","messagekr":"경험치 +10%","enable":1,)"
+        R"("coin":300000,"length":168}},)"
+        R"({{"idx":4,"type":6,"value":10,"message":"Gold +10%","messagekr":"골드 +10%","enable":1,"coin":1500000,)"
+        R"("length":193}}]}})",
+        ends);
 }
 
 // An upgrade or enchant answered, and the 1.4 s of forging over at once: the outcome as the player then sees it.
@@ -419,6 +509,81 @@ const Screen kScreens[] = {
                              list);
          dungeonIn(layer).ShowGuildDamage(list, GuildDamageStyle::Walk);
      }},
+    // The union scene: the browser, a member's and the master's panel, and the questions it asks.
+    {"union-browser", kSceneUnion, seatPlayerFurtherOn,
+     [](ke::Node&)
+     {
+         auto* browser = UnionListView::instance();
+         ASSERT_NE(browser, nullptr);
+         browser->readUnionList(kUnionBrowserReply);
+     }},
+    {"union-member", kSceneUnion, seatUnionMember, [](ke::Node& layer) { unionWith(layer, 43); }},
+    {"union-master", kSceneUnion, seatUnionMember, [](ke::Node& layer) { unionWith(layer, 42); }},
+    {"union-expel-question", kSceneUnion, seatUnionMember,
+     [](ke::Node& layer)
+     {
+         UnionLayer& scene = unionWith(layer, 42);
+         scene.setJoinTarget(43);
+         scene.MessageDialogBoxWithCallback("검은늑대 님을 정말 연맹에서 추방하시겠습니까?",
+                                            CallWithNode(&scene, &UnionLayer::OnMDUnionForceSignoutButton),
+                                            CallWithNode(&scene, &UnionLayer::OnMessageDialogBoxCancelButton));
+     }},
+    {"union-title", kSceneUnion, seatUnionMember,
+     [](ke::Node& layer) { unionWith(layer, 42).showTitle("새벽 \"Dawn\" 100% & %s"); }},
+    {"union-refusal", kSceneUnion, seatUnionMember,
+     [](ke::Node& layer)
+     {
+         UnionLayer& scene = unionWith(layer, 42);
+         scene.OnManageCompleted(reply(R"({"result":640})"));
+     }},
+    // The union's pop-ups, with the replies the game server gives.
+    {"union-join-question", kSceneUnion, seatFounder,
+     [](ke::Node&)
+     {
+         UnionListView* browser = UnionListView::instance();
+         ASSERT_NE(browser, nullptr);
+         browser->readUnionList(kUnionBrowserReply);
+         dynamic_cast<UnionListViewCell&>(*browser->table()->cellAtIndex(1)).OnUnionListButton(nullptr);
+     }},
+    {"union-found", kSceneUnion, seatFounder, [](ke::Node& layer) { unionScene(layer).UnionMakeBox(); }},
+    {"union-found-question", kSceneUnion, seatFounder,
+     [](ke::Node& layer)
+     {
+         unionScene(layer).UnionMakeBox();
+         ke::stage().step(1.0f / 60);
+         UnionMakeView* make = UnionMakeView::instance();
+         ASSERT_NE(make, nullptr);
+         make->editBox()->setString("별빛 \"%s\" & 50%");
+         make->ConfirmUnionMake();
+     }},
+    {"union-donate", kSceneUnion, seatUnionMember, [](ke::Node& layer) { unionWith(layer, 42).UnionGiveBox(); }},
+    {"union-donate-question", kSceneUnion, seatUnionMember,
+     [](ke::Node& layer)
+     {
+         unionWith(layer, 42).UnionGiveBox();
+         ke::stage().step(1.0f / 60);
+         UnionGiveView* give = UnionGiveView::instance();
+         ASSERT_NE(give, nullptr);
+         give->MessageDialogBoxWithCallback(DonationQuestion(give->editBox()->string(), UserData::isKorean()),
+                                            &UnionGiveView::OnMessageBoxUnionGiveButton,
+                                            &UnionGiveView::OnMessageBoxOkButton);
+     }},
+    {"union-level", kSceneUnion, seatUnionMember,
+     [](ke::Node& layer)
+     {
+         unionWith(layer, 42).UnionLevelBox();
+         ke::stage().step(1.0f / 60);
+         UnionLevelView::instance()->OnMovUnionLevelCompleted(
+             reply(R"({"result":110,"level":3,"coin":250000,"abp":0,"pup":0,"message":"Up to 30 members",)"
+                   R"("messagekr":"최대 인원 30명"})"));
+     }},
+    {"union-buffs", kSceneUnion, seatUnionMember,
+     [](ke::Node& layer)
+     {
+         unionWith(layer, 42).UnionBuffBox();
+         ke::stage().step(1.0f / 60);
+         UnionBuffView::instance()->OnMovUnionBuffCompleted(reply(buffOffersReply()));
+     }},
     {"field-war", kSceneField, seatFieldWar, nullptr},
     {"field-war-instant-question", kSceneField, seatFieldWar,
      [](ke::Node& layer) { fieldWar(layer).attack(fieldtest::kVillage, false); }},
@@ -458,6 +623,50 @@ const Screen kScreens[] = {
          layer.childByTag<NoticeView>(kScenePopupSlotTag)
              ->OnMovNoticeCompleted(reply(
                  R"({"result":100,"weeknotice":{"notice1":"This%20week%3A%20the%20Ashen%20Plains.","notice1kr":"%EC%9D%B4%EB%B2%88%20%EC%A3%BC%3A%20%EC%9E%BF%EB%B9%9B%20%ED%8F%89%EC%9B%90."}})"));
+     }},
+    {"dungeon-heal-question", kSceneDungeon, seatDungeons,
+     [](ke::Node& layer)
+     {
+         DungeonLayer& dungeon = inAFight(layer);
+         UserData::getInstance().nowHP -= 300;
+         dungeon.DungeonHeal();
+     }},
+    {"dungeon-pause", kSceneDungeon, seatDungeons, [](ke::Node& layer) { inAFight(layer).onBack(); }},
+    {"dungeon-rank-up", kSceneDungeon, seatDungeons,
+     [](ke::Node& layer)
+     {
+         inAFight(layer).playEffect_lvup(1200);
+         ke::stage().step(0.6f);
+     }},
+    {"dungeon-defeat", kSceneDungeon, seatDungeons,
+     [](ke::Node& layer)
+     {
+         inAFight(layer).playEffect_defeat();
+         ke::stage().step(1.0f);
+     }},
+    {"dungeon-defeat-message", kSceneDungeon, seatDungeons,
+     [](ke::Node& layer)
+     {
+         inAFight(layer).playEffect_defeat();
+         ke::stage().step(2.5f);
+     }},
+    {"dungeon-time-over", kSceneDungeon, seatDungeons,
+     [](ke::Node& layer)
+     {
+         dungeonIn(layer).playEffect_timeover();
+         ke::stage().step(1.0f);
+     }},
+    {"dungeon-result", kSceneDungeon, seatDungeons,
+     [](ke::Node& layer)
+     {
+         DungeonLayer& dungeon = dungeonIn(layer);
+         // As the scene makes it after a clear, with what the last reply paid.
+         auto result = DungeonResult::create(1, CallWithNode(&dungeon, &DungeonLayer::OnResultBoxOkButton));
+         ASSERT_NE(result, nullptr);
+         result->setReward(660, 110, 0, 1, 1, 0, 1);
+         const ke::Size win = ke::stage().winSize();
+         result->setPosition(win.width / 2, win.height / 2);
+         layer.addChild(result, 19, kDungeonResultTag);
      }},
     // The kit's spare widgets, which no screen opens, laid over the main menu.
     {"sound-switches", kSceneMainMenu, herotest::SeatPlayer,
@@ -546,6 +755,7 @@ TEST_P(ScreensTest, OpensWithoutAnAssertionLine)
     screen.seat(UserData::getInstance());
     RegisterSceneTarget(kSceneMainMenu, [] { return ke::Node::make<HeroLayer>(); });
     RegisterSceneTarget(kSceneDungeon, [] { return ke::Node::make<DungeonLayer>(); });
+    RegisterSceneTarget(kSceneUnion, [] { return ke::Node::make<UnionLayer>(); });
     RegisterSceneTarget(kSceneField, [] { return ke::Node::make<FieldLayer>(); });
 
     const int before = ke::assertionCount();

@@ -247,3 +247,139 @@ TEST_F(ServerDungeonPlayTest, ANewHeroClearsTheFirstDungeonInAFewMinutesAndALate
     EXPECT_FALSE(strong.fallen);
     EXPECT_LT(strong.seconds, 8 * 60);
 }
+
+namespace
+{
+
+// A player who never buys gold: plays each dungeon in turn, and where the heroes fall, goes back to the last one
+// cleared for its gold and spends it on the next hero or on upgrading the weakest item, then rests and tries again.
+class ServerDungeonPathTest : public ServerDungeonPlayTest
+{
+protected:
+    static constexpr int kLastDungeon = 12;
+
+    struct Player
+    {
+        int idx = 0;
+        std::string guest;
+        std::string key() const { return "useridx=" + std::to_string(idx) + "&guestidx=" + guest; }
+    };
+
+    // What the heroes' gold buys: heroes first, as far as they are affordable, then upgrades while they are.
+    int spend(const Player& p)
+    {
+        int bought = 0;
+        for (int type = 1; type <= 4; ++type)
+        {
+            const Answer hero = post("/hero_buy.php", p.key() + "&type=" + std::to_string(type));
+            if (hero.result() != 100)
+                break;
+            ++bought;
+        }
+        for (int attempt = 0; attempt < 400; ++attempt)
+        {
+            const Answer now = login(p.guest, p.idx);
+            const auto& user = now.user();
+            const rapidjson::Value* weakest = nullptr;
+            for (const auto& item : user["Items"].GetArray())
+                if (!weakest || item["level"].GetInt() < (*weakest)["level"].GetInt())
+                    weakest = &item;
+            if (!weakest)
+                break;
+            // Anti-break potions go on the items that could break.
+            const bool guard = (*weakest)["level"].GetInt() >= 10 && user["abpotion"].GetInt() > 0;
+            const Answer up =
+                post("/item_upgrade.php", p.key() + "&type=" + std::to_string((*weakest)["index"].GetInt()) +
+                                              "&abp=" + (guard ? "1" : "0") + "&pup=0");
+            if (up.result() != 100 || up.json["upgrade"]["success"].GetInt() < 0)
+                break;
+            ++bought;
+        }
+        return bought;
+    }
+
+    void rest() { clock_.advance(4 * 3600); }
+
+    bool playable(const Player& p, int dungeonIndex)
+    {
+        const Answer shown = list(p.idx);
+        for (const auto& row : shown.user()["Dungeon"].GetArray())
+            if (row["index"].GetInt() == dungeonIndex)
+                return row["play_enabled"].GetInt() != 0;
+        return false;
+    }
+
+    int piecesOf(const Player& p, int dungeonIndex)
+    {
+        const Answer now = login(p.guest, p.idx);
+        int home = 0;
+        for (int piece = dungeonIndex * 3 - 2; piece <= dungeonIndex * 3; ++piece)
+            home += now.user()[("gate_piece_" + std::to_string(piece)).c_str()].GetInt() > 0;
+        return home;
+    }
+};
+
+} // namespace
+
+TEST_F(ServerDungeonPathTest, PlayAloneEarnsEveryGatePieceTheEndingAndTheUnsealedSword)
+{
+    const Player p{newPlayer("guest-p"), "guest-p"};
+    int runs = 0;
+    double playedSeconds = 0;
+    const auto play = [&](int dungeonIndex)
+    {
+        rest();
+        ++runs;
+        const Outcome outcome = explore(p.idx, p.guest, dungeonIndex, 3, 30 * 60);
+        playedSeconds += outcome.seconds;
+        return outcome;
+    };
+
+    for (int d = 1; d <= kLastDungeon; ++d)
+    {
+        SCOPED_TRACE("dungeon " + std::to_string(d));
+        int falls = 0;
+        // A rank or grade short of the door: back to the last dungeon for its experience and gold.
+        for (int grind = 0; !playable(p, d); ++grind)
+        {
+            ASSERT_LT(grind, 40) << "locked after " << runs << " runs";
+            play(d - 1);
+            spend(p);
+        }
+        while (!play(d).cleared)
+        {
+            ++falls;
+            ASSERT_LT(falls, 40) << "stuck after " << runs << " runs";
+            if (d > 1)
+                play(d - 1);
+            spend(p);
+        }
+        // Again until its three pieces are home.
+        for (int again = 0; piecesOf(p, d) < 3; ++again)
+        {
+            ASSERT_LT(again, 20);
+            spend(p);
+            play(d);
+        }
+    }
+
+    Answer state = login(p.guest, p.idx);
+    EXPECT_EQ(state.user()["total_piece"].GetInt(), 36);
+    EXPECT_EQ(state.user()["gate_ending"].GetInt(), 1) << "the ending is due";
+    // The ending, watched, pays its reward once and is seen.
+    const Answer ending = post("/show_cutscene.php", p.key() + "&cutscene=2");
+    ASSERT_EQ(ending.result(), 100) << ending.body;
+    EXPECT_GT(ending.json["rcoin"].GetInt(), 0);
+    EXPECT_EQ(ending.user()["gate_ending"].GetInt(), 2);
+    // With every piece home, the experience of further play unseals the sword.
+    for (int again = 0; state.user()["ep2_open"].GetInt64() < state.user()["ep2_max"].GetInt64(); ++again)
+    {
+        ASSERT_LT(again, 200) << state.user()["ep2_open"].GetInt64();
+        play(kLastDungeon);
+        spend(p);
+        state = login(p.guest, p.idx);
+    }
+    EXPECT_EQ(state.user()["ep2_open"].GetInt64(), 100000);
+    RecordProperty("runs", runs);
+    RecordProperty("playedMinutes", static_cast<int>(playedSeconds / 60));
+}

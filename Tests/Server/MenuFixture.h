@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <deque>
 #include <initializer_list>
+#include <mutex>
 #include <string>
 
 namespace servertest
@@ -12,12 +13,18 @@ namespace servertest
 
 // Random numbers that the test writes down: each draw takes the next value (held inside the draw's bounds), and
 // the lowest value once they run out.
+// The server draws on its own thread.
 class ScriptedRandom final : public kvs::Random
 {
 public:
-    void next(std::initializer_list<int> values) { values_.insert(values_.end(), values.begin(), values.end()); }
+    void next(std::initializer_list<int> values)
+    {
+        const std::lock_guard guard(lock_);
+        values_.insert(values_.end(), values.begin(), values.end());
+    }
     int between(int low, int high) override
     {
+        const std::lock_guard guard(lock_);
         if (values_.empty())
             return low;
         const int value = values_.front();
@@ -26,6 +33,7 @@ public:
     }
 
 private:
+    std::mutex lock_;
     std::deque<int> values_;
 };
 
@@ -104,6 +112,8 @@ protected:
         write("Json/itembase_list.json", menuItemBase());
         write("Json/stage_list.json", kMenuStageBase);
     }
+    // The server draws from draws_, which is gone before the base fixture would stop it.
+    ~MenuFixture() override { server_.stop(); }
 
     void SetUp() override
     {

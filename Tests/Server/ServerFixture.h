@@ -10,6 +10,7 @@
 #include <httplib.h>
 #include <rapidjson/document.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -40,6 +41,7 @@ inline constexpr const char* kScript2 = R"({"colorA": 120, "Script": [
     {"line": 0, "command": "script", "name": "Guide", "namekr": "안내인", "text": "100% sure", "textkr": "100%"},
     {"line": 1, "command": "inputname"}, {"line": 2, "command": "setflag", "icon": 2}]})";
 
+// The server reads the time on its own thread.
 class TestClock final : public kvs::Clock
 {
 public:
@@ -47,7 +49,7 @@ public:
     void advance(std::int64_t seconds) { now_ += seconds; }
 
 private:
-    std::int64_t now_ = 1767225600; // 2026-01-01
+    std::atomic<std::int64_t> now_ = 1767225600; // 2026-01-01
 };
 
 using protocol::urlEncode;

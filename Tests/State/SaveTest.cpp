@@ -97,3 +97,19 @@ TEST_F(SaveTest, HidingTheWebNoticeForADaySavesAtOnce)
     const auto document = unscrambled(readFile(writable() / "userinfo.json"));
     EXPECT_EQ(JsonView(document)["UserData"]["last_webnoticeHide"].toInt(), 5000 + 86400);
 }
+
+TEST_F(SaveTest, APlainUserDocumentIsReadWholeAndTheWrittenHeaderIsTheSave)
+{
+    UserData& u = user();
+    EXPECT_TRUE(u.LoadUserData(R"({"UserData":{"useridx":42,"coin":900,"launch_total":7}})"));
+    EXPECT_EQ(u.useridx, 42);
+    EXPECT_EQ(u.coin, 900);
+    EXPECT_FALSE(u.LoadUserData(R"({"UserData":{"useridx":43)"));
+    EXPECT_FALSE(u.LoadUserData(R"({"user":{"useridx":43}})"));
+    EXPECT_EQ(u.useridx, 42);
+
+    rapidjson::Document document;
+    u.WriteDocument(document);
+    EXPECT_EQ(JsonView(document)["UserData"]["launch_total"].toInt(), 8);
+    EXPECT_EQ(u.savedtime, UserData::deviceTime());
+}

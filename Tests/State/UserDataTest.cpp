@@ -153,6 +153,23 @@ TEST_F(UserDataTest, ServerClockAndCooldowns)
     EXPECT_EQ(u.battletimefield, 0);
     EXPECT_EQ(u.fieldidx, 2);
 
+    // A battle on a field waits the field's cooldown plus the territory's, never under five seconds, and is saved.
+    u.ReadFieldBaseDocument(json(R"({"fieldbasetime":6,"FieldBase":[{"index":0,"cooltime":2},{"index":1,"cooltime":40}],
+        "Territory":[{"index":0,"field_id":1},{"index":4,"field_id":1,"cooltime_added":15}]})"));
+    const struct
+    {
+        int field, territory, cooldown;
+    } battles[] = {{1, 4, 55}, {1, 0, 40}, {0, 0, 5}, {9, 4, 5}};
+    for (const auto& b : battles)
+    {
+        u.fieldidx = b.field;
+        EXPECT_EQ(u.setBattleTimeField(b.territory), b.cooldown) << b.field << "/" << b.territory;
+        EXPECT_EQ(u.getRemainBattleTimeField(), b.cooldown);
+    }
+    EXPECT_EQ(u.fields[1].battleCount, 2);
+    EXPECT_EQ(u.fields[0].battleCount, 1);
+    EXPECT_EQ(u.savedtime, UserData::deviceTime());
+
     // A slow party waits up to two minutes longer; a cooldown already shorter is kept.
     const std::pair<int, int> waits[] = {{0, 300}, {5, 300}, {250, 240}, {500, 180}, {501, 180}};
     for (const auto& [speed, wait] : waits)

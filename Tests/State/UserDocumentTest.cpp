@@ -249,6 +249,10 @@ TEST_F(UserDocumentTest, NoDocumentCrashesTheReader)
     EXPECT_EQ(u.heroCount, 1);
     EXPECT_EQ(u.items[0].special_value[0], 0); // a number that is neither a fraction nor a 32-bit integer
 
+    // A server time past 2038 keeps its low 32 bits, as every time does, and the game's clock wraps with it.
+    EXPECT_TRUE(u.ReadUserDocument(json(R"({"UserData":{"nowtime":3534451200}})"), false));
+    EXPECT_EQ(u.getTime(), static_cast<int>(3534451200u));
+
     // Deep and large documents are refused before any reader sees them.
     rapidjson::Document deep;
     EXPECT_FALSE(protocol::parseJson(std::string(100'000, '[') + std::string(100'000, ']'), deep));

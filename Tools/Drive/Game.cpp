@@ -100,6 +100,15 @@ std::unique_ptr<Game> Game::start(GameOptions options, std::uint32_t seed, std::
         return nullptr;
     ke::headless::Harness& harness = *parts->harness;
 
+    // Without its guest key kept, the next start would be another player: nothing is played that would be lost.
+    std::string guestKeyProblem;
+    const std::string guestKey = kelvadore::KeptGuestKey(options.dataDir, &guestKeyProblem);
+    if (!guestKeyProblem.empty())
+    {
+        if (error)
+            *error = guestKeyProblem;
+        return nullptr;
+    }
     parts->serverClock.set(harness.clock().wallSeconds());
     if (options.loginHost.empty())
     {
@@ -116,7 +125,7 @@ std::unique_ptr<Game> Game::start(GameOptions options, std::uint32_t seed, std::
 
     kelvadore::RecordingHost& host = parts->host;
     host.setAnswer("GetClientTarget", std::int32_t{options.clientType});
-    host.setAnswer("GetGuestKey", kelvadore::KeptGuestKey(options.dataDir));
+    host.setAnswer("GetGuestKey", guestKey);
     kelvadore::setHost(&host);
     parts->application = kelvadore::launchApplication();
     RandomSeed(seed);

@@ -384,7 +384,7 @@ void planCopies(const fs::path& from, const fs::path& to, const fs::path& tool, 
             continue;
         }
         jobs.push_back({dst.filename().string(), 0,
-                        [src, dst, &progress, label = fs::relative(dst, to.parent_path()).generic_string()]
+                        [src = src, dst = dst, &progress, label = fs::relative(dst, to.parent_path()).generic_string()]
                         {
                             fs::create_directories(dst.parent_path());
                             const fs::path part = dst.string() + ".part";
@@ -612,8 +612,9 @@ BuildResult build(const BuildOptions& o)
                              progress->done(p.name);
                          }});
     }
-    for (auto& [plist, sheet] : sheets)
+    for (auto& entry : sheets)
     {
+        auto& sheet = entry.second;
         if (sheet.frames.empty())
             continue;
         sheet.inputs.insert(art / "sheets.tsv");

@@ -768,6 +768,28 @@ private:
     float feedback_ = 0.84f, damp_ = 0.2f;
 };
 
+// Takes out what sits below hearing (a few hertz and the offset that a decaying sweep or a folded tail leaves), so
+// that the wave swings about zero. A loop is filtered as the circle it is: a first round settles the filter on the
+// end, so that the start goes on from there.
+void removeOffset(std::vector<float>& samples, int rate, bool loop)
+{
+    const double keep = 1 - kTau * 8.0 / rate; // an 8 Hz corner
+    double before = 0, after = 0;
+    auto run = [&](bool write)
+    {
+        for (float& s : samples)
+        {
+            after = s - before + keep * after;
+            before = s;
+            if (write)
+                s = static_cast<float>(after);
+        }
+    };
+    if (loop)
+        run(false);
+    run(true);
+}
+
 } // namespace
 
 std::map<std::string, Settings> readInstruments(const std::filesystem::path& file)
@@ -867,8 +889,12 @@ std::vector<float> renderScore(const Score& score)
             left[(i - frames) % frames] += left[i];
             right[(i - frames) % frames] += right[i];
         }
+        left.resize(frames);
+        right.resize(frames);
     }
-    else
+    removeOffset(left, score.rate, score.loop);
+    removeOffset(right, score.rate, score.loop);
+    if (!score.loop)
     {
         const std::size_t fade = std::min<std::size_t>(frames, static_cast<std::size_t>(score.rate * 0.02));
         for (std::size_t k = 0; k < fade; ++k)

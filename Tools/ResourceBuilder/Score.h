@@ -40,7 +40,7 @@ struct Score
     int channels = 2;
     int rate = 44100;
     double reverbMix = 0, reverbRoom = 0.7, reverbDamp = 0.4;
-    double levelRms = -16, levelPeak = -1; // dBFS; see normalise()
+    double levelRms = -18, levelPeak = -1; // dBFS; see normalise()
     std::vector<Part> parts;
 };
 
@@ -53,7 +53,7 @@ std::map<std::string, Settings> readInstruments(const std::filesystem::path& fil
 // Interleaved samples in [-1, 1], exactly seconds * rate frames long.
 std::vector<float> renderScore(const Score& score);
 
-// Scales to the loudness target: the loudest 50 ms reach `rms` dBFS, unless that would put a peak
+// Scales to the loudness target: the loudest 300 ms reach `rms` dBFS, unless that would put a peak
 // above `peak` dBFS.
 void normalise(std::vector<float>& samples, int channels, int rate, double rms, double peak);
 

@@ -1,0 +1,230 @@
+#include "Classes/union/UMemberListView.h"
+
+#include "Classes/Kit/Layout.h"
+#include "Classes/State/UserData.h"
+#include "Classes/union/UnionLayer.h"
+#include "Engine/Stage.h"
+
+#include <fmt/printf.h>
+
+namespace
+{
+constexpr ke::Size kTableSize{1083, 398};
+constexpr ke::Size kRowSize{1083, 118};
+constexpr ke::Color3 kNameColour{251, 232, 135};
+constexpr ke::Color3 kGoldColour{226, 162, 9};
+constexpr float kRowLine = 73;
+constexpr float kGoldRight = 1040;
+constexpr int kGrades = 16;
+
+constexpr Text kDonationCaption{"기부금 ", "Donation "};
+constexpr Text kGradeLine{"%s  랭크 %d", "%s  Rank. %d"};
+constexpr Text kExpelQuestion{"%s 님을 정말 연맹에서 추방하시겠습니까?\n추방하면 기부받은 Gold가 전부 반환됩니다.",
+                              "Are you sure you want to expulsion [%s] from Guild?\nIf expulsion all donated gold will "
+                              "be return."};
+
+UMemberListView* liveMemberList = nullptr;
+
+ke::Label* addLabel(ke::Node& parent, float size, ke::Color3 colour, ke::Vec2 anchor, ke::Vec2 at, int tag)
+{
+    auto label = ke::Label::create("", kGameFont, size);
+    label->setColor(colour);
+    label->setAnchorPoint(anchor);
+    label->setPosition(at);
+    ke::Label* added = label.get();
+    parent.addChild(std::move(label), 1, tag);
+    return added;
+}
+
+float width(const ke::Node* node)
+{
+    return node->contentSize().width * node->scaleX();
+}
+} // namespace
+
+// ---- A row ------------------------------------------------------------------------------------------------------
+
+void UMemberListViewCell::init()
+{
+    auto back = ke::Sprite::createWithFrame("bg_union_list.png");
+    back->setAnchorPoint(Anchor::BottomLeft);
+    back->setScale(1.618f, 1.38f);
+    addChild(std::move(back), 0);
+    name_ = addLabel(*this, 28, kNameColour, Anchor::Left, {95, kRowLine}, kNameTag);
+    gradeLine_ = addLabel(*this, 28, ke::kWhite, Anchor::Left, {105, kRowLine}, kGradeLineTag);
+    lastConnect_ = addLabel(*this, 22, ke::kWhite, Anchor::Left, {205, kRowLine}, kLastConnectTag);
+    auto introBack = ke::Sprite::createWithFrame("union_introduce_bg.png");
+    introBack->setAnchorPoint(Anchor::Left);
+    introBack->setScale(1.5f, 1.2f);
+    introBack->setPosition(105, 32);
+    addChild(std::move(introBack), 0);
+    introduction_ = addLabel(*this, 25, ke::kWhite, Anchor::Left, {120, 32}, kIntroductionTag);
+    gold_ = addLabel(*this, 22, kGoldColour, Anchor::Right, {kGoldRight, kRowLine}, kGoldTag);
+    caption_ = addLabel(*this, 25, kGoldColour, Anchor::Right, {880, kRowLine}, kCaptionTag);
+    caption_->setString(kDonationCaption.get());
+}
+
+void UMemberListViewCell::setItem(const _UMemberListItem& item, UnionLayer* owner, UMemberListView* list)
+{
+    item_ = item;
+    owner_ = owner;
+    list_ = list;
+}
+
+void UMemberListViewCell::UpdateData()
+{
+    const UserData& user = UserData::getInstance();
+    const bool korean = UserData::isKorean();
+    const bool ownRow = item_.hasIndex() && item_.index == user.useridx;
+
+    gradeLine_->setString(
+        fmt::sprintf((korean ? kGradeLine.korean : kGradeLine.english), user.getGradeName(item_.grade), item_.level));
+
+    name_->setString(item_.name);
+    ke::Vec2 nameAt = gradeLine_->position() + ke::Vec2{width(gradeLine_) + 35, 0};
+    if (item_.isMaster)
+    {
+        nameAt.x += 25;
+        auto* icon = childByTag<ke::Sprite>(kLeaderIconTag);
+        if (!icon)
+        {
+            auto made = ke::Sprite::createWithFrame("icon_guild_leader.png");
+            made->setScale(0.85f);
+            made->setAnchorPoint(Anchor::Right);
+            icon = made.get();
+            addChild(std::move(made), 1, kLeaderIconTag);
+        }
+        icon->setPosition(nameAt.x - 10, nameAt.y);
+    }
+    else
+        removeChildByTag(kLeaderIconTag, true);
+    name_->setPosition(nameAt);
+
+    const std::string connect = UnionLastConnectText(item_.lastconnect, user.getTime(), ownRow, korean);
+    lastConnect_->setString(connect);
+    if (connect != " ")
+        lastConnect_->setPosition(nameAt + ke::Vec2{width(name_) + 35, 0});
+
+    removeChildByTag(kGradeIconTag, true);
+    // A grade the emblems do not cover shows none rather than a missing picture.
+    if (item_.grade >= 1 && item_.grade <= kGrades)
+    {
+        auto icon = ke::Sprite::createWithFrame(fmt::sprintf("grade%d.png", item_.grade));
+        icon->setScale(0.8f);
+        icon->setPosition(55, 52);
+        addChild(std::move(icon), 1, kGradeIconTag);
+    }
+
+    gold_->setString(UnionGoldText(item_.giveCoin));
+    gold_->setPosition(kGoldRight, kRowLine);
+    caption_->setPosition(kGoldRight - (width(gold_) + 8), kRowLine);
+
+    introduction_->setString(item_.introduce);
+
+    SetEnableButton(owner_ && owner_->isMaster() && item_.hasIndex() && !ownRow);
+}
+
+void UMemberListViewCell::SetEnableButton(bool enabled)
+{
+    if (menu_)
+        removeChild(menu_, true);
+    menu_ = nullptr;
+    if (!enabled)
+        return;
+    const std::string stem = UserData::isKorean() ? "btn_union_exile_kr_" : "btn_union_exile_en_";
+    auto button = ke::MenuItemPicture::fromFrames(stem + "normal.png", stem + "selected.png",
+                                                  [this](ke::Node* sender) { OnUMemberListButton(sender); });
+    button->setAnchorPoint(Anchor::Right);
+    button->setPosition(1050, 33);
+    auto menu = ke::Menu::create();
+    menu->setPosition(0, 0);
+    menu->addItem(std::move(button), 0, kExpelTag);
+    menu_ = menu.get();
+    addChild(std::move(menu), 2, kMenuTag);
+}
+
+void UMemberListViewCell::OnUMemberListButton(ke::Node*)
+{
+    if (!owner_ || owner_->isBusy() || !item_.hasIndex())
+        return;
+    owner_->setJoinTarget(item_.index);
+    // The name is an argument, never a format.
+    owner_->MessageDialogBoxWithCallback(fmt::sprintf(kExpelQuestion.get(), item_.name),
+                                         CallWithNode(owner_, &UnionLayer::OnMDUnionForceSignoutButton),
+                                         CallWithNode(owner_, &UnionLayer::OnMessageDialogBoxCancelButton));
+}
+
+// ---- The table --------------------------------------------------------------------------------------------------
+
+UMemberListView::UMemberListView()
+{
+    liveMemberList = this;
+}
+
+UMemberListView::~UMemberListView()
+{
+    if (liveMemberList == this)
+        liveMemberList = nullptr;
+}
+
+UMemberListView* UMemberListView::instance()
+{
+    return liveMemberList;
+}
+
+bool UMemberListView::initWithLayer(UnionLayer* owner)
+{
+    owner_ = owner;
+    if (!BaseLayer::init())
+        return false;
+    setTouchEnabled(true);
+    auto table = ke::TableView::create(this, kTableSize);
+    table->setDirection(ke::ScrollDirection::Vertical);
+    table->setPosition(winSize_.width / 2 - 484, winSize_.height / 2 - 319);
+    table_ = table;
+    addChild(std::move(table), 1, kMemberTableTag);
+    table_->reloadData();
+    return true;
+}
+
+void UMemberListView::onEnter()
+{
+    BaseLayer::onEnter();
+    items_.clear();
+}
+
+void UMemberListView::onExit()
+{
+    ke::stage().textures().remove("Images/Back/rank_back2.png");
+    BaseLayer::onExit();
+}
+
+void UMemberListView::reloadData()
+{
+    if (table_)
+        table_->reloadData();
+}
+
+size_t UMemberListView::numberOfCells(ke::TableView& table)
+{
+    return table.tag() == kMemberTableTag ? items_.size() : 0;
+}
+
+ke::Size UMemberListView::cellSize(ke::TableView&, size_t)
+{
+    return kRowSize;
+}
+
+ke::TableViewCellPtr UMemberListView::cellAtIndex(ke::TableView& table, size_t index)
+{
+    std::shared_ptr<UMemberListViewCell> cell = table.dequeueCell<UMemberListViewCell>();
+    if (!cell)
+    {
+        cell = ke::Node::make<UMemberListViewCell>();
+        cell->init();
+    }
+    if (index < items_.size())
+        cell->setItem(items_[index], owner_, this);
+    cell->UpdateData();
+    return cell;
+}

@@ -1,0 +1,533 @@
+// The union scene: entering and leaving it, its three modes, its buttons, the edit box, Back and the per-frame step.
+
+#include "Classes/union/UnionLayer.h"
+
+#include "Classes/Bridge/ClientType.h"
+#include "Classes/Bridge/Native.h"
+#include "Classes/Bridge/Settings.h"
+#include "Classes/Bridge/SoundManager.h"
+#include "Classes/Kit/Layout.h"
+#include "Classes/Kit/LoadingScene.h"
+#include "Classes/State/UserData.h"
+#include "Classes/union/UMemberListView.h"
+#include "Engine/Action.h"
+#include "Engine/NineSlice.h"
+#include "Engine/Stage.h"
+
+#include <fmt/format.h>
+#include <fmt/printf.h>
+
+using kelvadore::Native;
+using kelvadore::SoundManager;
+
+namespace
+{
+constexpr float kWidth = 1280;
+constexpr float kHeight = 720;
+constexpr const char* kUnionSheet = "Images/union.plist";
+// Frames of these sheets show here too: the gold box, the shop, rank, share and roulette buttons, the check boxes
+// and the members' grade emblems.
+constexpr const char* kSharedSheets[] = {"Images/hero_manage.plist", "Images/grade_icon.plist"};
+constexpr const char* kMusic = "Sound/main_dungeon_1.ogg";
+constexpr int kMenuZ = 10;
+constexpr int kTopMenuTag = 1;
+constexpr int kBrowserLayerZ = 5;
+constexpr int kEditBoxZ = 11;
+constexpr int kBackgroundColumnTag = 510;
+constexpr int kBackgroundWindowTag = 511;
+constexpr ke::Color3 kPlaceholderColour{255, 255, 0};
+
+UnionLayer* liveUnionLayer = nullptr;
+
+enum class Menu
+{
+    Top,
+    NoUnion,
+    Member,
+    Master,
+};
+
+// A button of the scene. A stem names the frames btn_<stem>_kr_normal.png … btn_<stem>_en_selected.png; otherwise
+// the pictures are given.
+struct ButtonRow
+{
+    UnionButton tag;
+    Menu menu;
+    const char* stem;
+    const char* normal;
+    const char* selected;
+    bool fromFiles;
+    ke::Vec2 at;
+    ke::Vec2 anchor;
+    float scaleEnglish;
+    float scaleKorean;
+    float scaleY = 0; // a vertical scale of its own, when not 0
+};
+
+constexpr ButtonRow kButtons[] = {
+    {kUnionClose,
+     Menu::Top,
+     nullptr,
+     "Images/btn_close_normal.png",
+     "Images/btn_close_selected.png",
+     true,
+     {kWidth, kHeight},
+     Anchor::TopRight,
+     1.5f,
+     1.5f},
+    {kUnionShop,
+     Menu::Top,
+     nullptr,
+     "btn_shop_normal.png",
+     "btn_shop_selected.png",
+     false,
+     {439, kHeight - 40},
+     Anchor::Left,
+     1,
+     1},
+    {kUnionRank, Menu::Top, "rank", {}, {}, false, {kWidth - 145, kHeight - 5}, Anchor::Top, 1.5f, 1.42f},
+    {kUnionShare, Menu::Top, "share", {}, {}, false, {kWidth - 255, kHeight - 5}, Anchor::Top, 1.5f, 1.5f},
+    {kUnionRoulette,
+     Menu::Top,
+     nullptr,
+     "btn_roulette_normal.png",
+     "btn_roulette_normal.png",
+     false,
+     {kWidth - 385, kHeight - 5},
+     Anchor::Top,
+     1.2f,
+     1.3f},
+    {kUnionFound, Menu::NoUnion, "create_union", {}, {}, false, {170, kHeight - 148}, Anchor::Left, 1.2f, 1.2f},
+    {kUnionSearch, Menu::NoUnion, "search", {}, {}, false, {kWidth - 50, kHeight - 148}, Anchor::Right, 1.2f, 1.2f},
+    {kUnionLeave, Menu::Member, "union_signout", {}, {}, false, {10, 70}, Anchor::Left, 1, 1},
+    {kUnionDonate, Menu::Member, "union_give", {}, {}, false, {10, 150}, Anchor::Left, 1, 1},
+    {kUnionMyIntro, Menu::Member, "union_myintro", {}, {}, false, {10, 230}, Anchor::Left, 1, 1},
+    {kUnionDungeon, Menu::Member, "guilddungeon", {}, {}, false, {10, 310}, Anchor::Left, 1, 1},
+    {kUnionIntro, Menu::Master, "union_intro", {}, {}, false, {1220, 502}, Anchor::Right, 1, 1, 0.9f},
+    {kUnionLevel, Menu::Master, "guildlevel", {}, {}, false, {10, 550}, Anchor::Left, 1, 1},
+    {kUnionBuff, Menu::Master, "union_buff", {}, {}, false, {10, 470}, Anchor::Left, 1, 1},
+    // Drawn over the member's leave button, which it hides.
+    {kUnionLeave, Menu::Master, "union_dissmiss", {}, {}, false, {10, 73}, Anchor::Left, 1, 1},
+};
+
+constexpr ke::Vec2 kSignupToggleAt{1065, 575};
+constexpr ke::Vec2 kSignupLabelAt{65, 25};
+
+constexpr Text kSearchPlaceholder{"검색할 연맹 이름", "Guild name to search"};
+constexpr Text kMyIntroPlaceholder{"자기 소개", "Self introduction"};
+constexpr Text kIntroPlaceholder{"연맹 소개", "Guild introduction"};
+constexpr Text kDissolveQuestion{"정말 연맹을 해산하시겠습니까?\n남은 기부금은 각 연맹원에게 자동 배분되며, 해산된 "
+                                 "연맹은 복구할 수 없습니다.",
+                                 "Do you really want to break up the Guild?\nThe remaining donation distributed to "
+                                 "each federation sources. and the Guild can not be recovered."};
+constexpr Text kLeaveQuestion{"정말 연맹에서 탈퇴하시겠습니까?\n탈퇴해도 기부금은 돌려 받을 수 없으며,\n다시 가입을 "
+                              "해도 기여도와 기부금 누적액은 초기화가 됩니다.",
+                              "Will you really want to withdraw from the Guild? You can't get back the donation,\nand "
+                              "donation initialized even though you rejoin. "};
+constexpr Text kIntroQuestion{"%s\n로 연맹 소개를 변경하시겠습니까?", "Would to change Guild Introduction to \n%s ?"};
+constexpr Text kMyIntroQuestion{"%s\n로 자기 소개를 변경하시겠습니까?", "Would to change self Introduction to \n%s ?"};
+
+ke::SpritePtr makePicture(const std::string& file, ke::Vec2 at, ke::Vec2 anchor)
+{
+    auto sprite = ke::Sprite::create(file);
+    sprite->setAnchorPoint(anchor);
+    sprite->setPosition(at);
+    return sprite;
+}
+} // namespace
+
+UnionLayer::UnionLayer() : SceneSkeleton(kScenePopupSlotTag)
+{
+    liveUnionLayer = this;
+}
+
+UnionLayer::~UnionLayer()
+{
+    if (liveUnionLayer == this)
+        liveUnionLayer = nullptr;
+}
+
+UnionLayer* UnionLayer::instance()
+{
+    return liveUnionLayer;
+}
+
+bool UnionLayer::init()
+{
+    if (!SceneSkeleton::init())
+        return false;
+    setTouchEnabled(true);
+    setSwallowsTouches(true);
+    return true;
+}
+
+void UnionLayer::onEnter()
+{
+    SceneSkeleton::onEnter();
+    setBackEnabled(true);
+    KE_ASSERT(ke::stage().frames().addSheet(kUnionSheet));
+    for (const char* sheet : kSharedSheets)
+        KE_ASSERT(ke::stage().frames().addSheet(sheet));
+    SoundManager::sharedManager().PreloadStageSelectSound();
+
+    SetBusy(false);
+    leaving = false;
+    rankChainArmed[0] = rankChainArmed[1] = rankChainArmed[2] = false;
+    CreateGoldBox({{150, kHeight - 40}, 1.2f, 16, {396, kHeight - 40}, 28, 17});
+    CreateButtons();
+    CreateSearchBar();
+    InitBackground(0);
+
+    if (UserData::getInstance().guild > 0)
+        showGuildInfo(-1, true);
+    else
+        showGuildList();
+    Native::loadAdsFull();
+    Native::hideAds();
+    StartRankChain();
+    scheduleUpdate();
+}
+
+void UnionLayer::onExit()
+{
+    unscheduleAll();
+    unscheduleUpdate();
+    SetBusy(false);
+    ke::stage().frames().removeSheet(kUnionSheet);
+    SoundManager::sharedManager().UnloadStageSelectSound();
+    Native::hideAds();
+    SceneSkeleton::onExit();
+}
+
+void UnionLayer::update(float dt)
+{
+    StepGoldCounter();
+    StepRankTimer(dt);
+    UpdateBuffTicker();
+}
+
+void UnionLayer::refreshFromState()
+{
+    setTargetGold(static_cast<int>(UserData::getInstance().coin));
+}
+
+// ---- What the scene builds --------------------------------------------------------------------------------------
+
+void UnionLayer::InitBackground(int background)
+{
+    if (background >= 1)
+    {
+        addChild(makePicture(fmt::sprintf("Images/dungeon/bg%d.png", background), {0, kHeight}, Anchor::TopLeft), 0);
+        return;
+    }
+    addChild(makePicture("Images/Back/hero_back.png", {0, kHeight}, Anchor::TopLeft), 0);
+    addChild(makePicture("Images/hero_menu_bg.png", {0, 0}, Anchor::BottomLeft), 0, kBackgroundColumnTag);
+    addChild(makePicture("Images/union_window.png", {kWidth / 2 + 60, 0}, Anchor::Bottom), 0, kBackgroundWindowTag);
+}
+
+void UnionLayer::CreateButtons()
+{
+    const bool korean = UserData::isKorean();
+    const bool roulette = UserData::getInstance().rouletteenable;
+    const auto tapped = [this](ke::Node* item) { ButtonCallback(item); };
+
+    CreateMenu(kMenuZ, kTopMenuTag);
+    const auto makeMenu = [this]
+    {
+        auto menu = ke::Menu::create();
+        menu->setPosition(0, 0);
+        ke::Menu* made = menu.get();
+        addChild(std::move(menu), kMenuZ);
+        return made;
+    };
+    noUnionMenu_ = makeMenu();
+    memberMenu_ = makeMenu();
+    masterMenu_ = makeMenu();
+    const auto menuFor = [this](Menu menu)
+    {
+        switch (menu)
+        {
+        case Menu::NoUnion:
+            return noUnionMenu_;
+        case Menu::Member:
+            return memberMenu_;
+        case Menu::Master:
+            return masterMenu_;
+        default:
+            return this->menu();
+        }
+    };
+
+    for (const ButtonRow& row : kButtons)
+    {
+        if (row.tag == kUnionRoulette && !roulette)
+            continue;
+        std::shared_ptr<ke::MenuItemPicture> item;
+        if (row.stem)
+        {
+            const std::string stem = fmt::format("btn_{}_{}_", row.stem, korean ? "kr" : "en");
+            item = ke::MenuItemPicture::fromFrames(stem + "normal.png", stem + "selected.png", tapped);
+        }
+        else if (row.fromFiles)
+            item = ke::MenuItemPicture::fromFiles(row.normal, row.selected, tapped);
+        else
+            item = ke::MenuItemPicture::fromFrames(row.normal, row.selected, tapped);
+        item->setAnchorPoint(row.anchor);
+        item->setPosition(row.at);
+        item->setScale(korean ? row.scaleKorean : row.scaleEnglish);
+        if (row.scaleY != 0)
+            item->setScaleY(row.scaleY);
+        menuFor(row.menu)->addItem(item, 0, row.tag);
+    }
+
+    auto checked = ke::MenuItemPicture::fromFrames("cb_checked.png", "", nullptr);
+    auto unchecked = ke::MenuItemPicture::fromFrames("cb_normal.png", "", nullptr);
+    checked->setScale(0.9f);
+    unchecked->setScale(0.9f);
+    auto toggle = ke::MenuItemToggle::create({checked, unchecked}, tapped);
+    toggle->setAnchorPoint(Anchor::Left);
+    toggle->setPosition(kSignupToggleAt);
+    auto label = ke::Label::create(UnionSignupText(false).get(), kGameFont, 22);
+    label->setAnchorPoint(Anchor::Left);
+    label->setPosition(kSignupLabelAt);
+    signupLabel_ = label.get();
+    toggle->addChild(std::move(label));
+    signupToggle_ = toggle.get();
+    masterMenu_->addItem(std::move(toggle), 0, kUnionSignup);
+    RefreshSignupToggle();
+}
+
+void UnionLayer::CreateSearchBar()
+{
+    auto bar = ke::Sprite::createWithFrame("search_bar.png");
+    bar->setScale(1.3f);
+    bar->setPosition(kWidth / 2 + 180, kHeight - 150);
+    searchBar_ = bar.get();
+    addChild(std::move(bar), kEditBoxZ - 1);
+
+    auto box = ke::EditBox::create({450, 70}, ke::NineSlice::createWithFrame("search_bar_empty.png"));
+    box->setPosition(kWidth / 2 + 180, kHeight - 148);
+    box->setFont(kGameFont, 24);
+    box->setFontColor(ke::kWhite);
+    box->setPlaceholderColor(kPlaceholderColour);
+    box->setPlaceholder(kSearchPlaceholder.get());
+    box->setMaxLength(50);
+    box->setInputFlag(ke::InputFlag::CapitalSentences);
+    box->setReturnKey(ke::ReturnKey::Done);
+    box->setDelegate(this);
+    editBox_ = box.get();
+    addChild(std::move(box), kEditBoxZ, kUnionSearchBoxTag);
+}
+
+void UnionLayer::RefreshSignupToggle()
+{
+    const bool open = myUnion_.opened > 0;
+    if (signupToggle_)
+        signupToggle_->setSelectedIndex(myUnion_.opened == 0 ? 1 : 0);
+    if (signupLabel_)
+        signupLabel_->setString(UnionSignupText(open).get());
+}
+
+// ---- Modes ------------------------------------------------------------------------------------------------------
+
+void UnionLayer::showGuildList()
+{
+    noUnionMenu_->setVisible(true);
+    searchBar_->setVisible(true);
+    editBox_->setString("");
+    editBox_->setPlaceholder(kSearchPlaceholder.get());
+    editBox_->setTag(kUnionSearchBoxTag);
+    editBox_->setVisible(true);
+    memberMenu_->setVisible(false);
+    masterMenu_->setVisible(false);
+    SoundManager::sharedManager().PlayBackgroundMusic(kMusic, true);
+    if (!browserLayer_)
+    {
+        auto layer = ke::Node::make<ke::Layer>();
+        layer->setPosition(0, 0);
+        auto frame = ke::Sprite::createWithFrame("union_frame2.png");
+        frame->setAnchorPoint(Anchor::BottomLeft);
+        frame->setPosition(150, kHeight - 195);
+        frame->setScale(1.5f);
+        layer->addChild(std::move(frame));
+        browserLayer_ = layer.get();
+        addChild(std::move(layer), kBrowserLayerZ);
+    }
+    if (!browserLayer_->childByTag(kUnionBrowserTag))
+        AddBrowser();
+    if (infoPanel_)
+        infoPanel_->setVisible(false);
+    browserLayer_->setVisible(true);
+    SetBusy(false);
+}
+
+void UnionLayer::showGuildInfo(int guildIndex, bool)
+{
+    searchBar_->setVisible(false);
+    editBox_->setVisible(false);
+    noUnionMenu_->setVisible(false);
+    memberMenu_->setVisible(true);
+    masterMenu_->setVisible(master);
+    if (browserLayer_)
+        browserLayer_->setVisible(false);
+    if (infoPanel_)
+        infoPanel_->setVisible(true);
+    else
+        BuildInfoPanel();
+    RequestUnionList(guildIndex);
+}
+
+void UnionLayer::ChooseMode()
+{
+    if (UserData::getInstance().guild > 0)
+        showGuildInfo(-1, false);
+    else
+        showGuildList();
+}
+
+// ---- Taps -------------------------------------------------------------------------------------------------------
+
+void UnionLayer::ButtonCallback(ke::Node* sender)
+{
+    if (!sender)
+        return;
+    const int tag = sender->tag();
+    SoundManager& sound = SoundManager::sharedManager();
+    if (tag == kUnionClose)
+    {
+        sound.PlayEffect(kButtonClickSound, false);
+        return onBack();
+    }
+    if (busy)
+        return;
+    switch (tag)
+    {
+    case kUnionShop:
+        sound.PlayEffect(kButtonClickSound, false);
+        return CoinShopCallback(nullptr);
+    case kUnionRank:
+        return RankingCallback();
+    case kUnionFound:
+        return UnionMakeBox();
+    case kUnionSearch:
+        if (editBox_ && browserLayer_ && browserLayer_->childByTag(kUnionBrowserTag))
+            SearchBrowser(editBox_->string());
+        return;
+    case kUnionLeave:
+        if (master)
+            return MessageDialogBoxWithCallback(kDissolveQuestion.get(),
+                                                CallWithNode(this, &UnionLayer::OnMDUniondismissButton),
+                                                CallWithNode(this, &UnionLayer::OnMessageDialogBoxOkButton));
+        return MessageDialogBoxWithCallback(kLeaveQuestion.get(),
+                                            CallWithNode(this, &UnionLayer::OnMDUnionSignOutButton),
+                                            CallWithNode(this, &UnionLayer::OnMessageDialogBoxOkButton));
+    case kUnionDonate:
+        return UnionGiveBox();
+    case kUnionMyIntro:
+        return OpenEditBox(kUnionMyIntroBoxTag, kMyIntroPlaceholder, UserData::getInstance().introduce);
+    case kUnionDungeon:
+        return openDungeonLayer();
+    case kUnionIntro:
+        return OpenEditBox(kUnionIntroBoxTag, kIntroPlaceholder, myUnion_.introduce);
+    case kUnionLevel:
+        return UnionLevelBox();
+    case kUnionBuff:
+        return UnionBuffBox();
+    case kUnionSignup:
+        // What the server last said decides, whatever the box shows after the tap.
+        RequestUnionManage(myUnion_.opened > 0 ? kUnionManageCloseSignup : kUnionManageOpenSignup);
+        RefreshSignupToggle();
+        return;
+    case kUnionShare:
+        return share();
+    case kUnionRoulette:
+        return RouletteBox();
+    case kUnionSocialPage:
+    case kUnionCommunityPage:
+        return Native::openWebbrowser(tag == kUnionSocialPage ? kelvadore::settings().socialPage
+                                                              : kelvadore::settings().communityPage);
+    default:
+        return;
+    }
+}
+
+void UnionLayer::OpenEditBox(int tag, const Text& placeholder, const std::string& text)
+{
+    if (!editBox_)
+        return;
+    editBox_->setPlaceholder(placeholder.get());
+    editBox_->setString(text);
+    editBox_->setTag(tag);
+    editBox_->openEntry();
+}
+
+void UnionLayer::textChanged(ke::EditBox& box, const std::string& text)
+{
+    if (box.tag() == kUnionIntroBoxTag || box.tag() == kUnionMyIntroBoxTag)
+        ConfirmIntroduction(box.tag(), text);
+}
+
+void UnionLayer::ConfirmIntroduction(int tag, const std::string& text)
+{
+    const bool union_ = tag == kUnionIntroBoxTag;
+    // The typed text is an argument, never a format: a "%s" in it stays as typed.
+    const std::string question = fmt::sprintf((union_ ? kIntroQuestion : kMyIntroQuestion).get(), text);
+    MessageDialogBoxWithCallback(question,
+                                 union_ ? CallWithNode(this, &UnionLayer::OnMDUnionChangeGIntroButton)
+                                        : CallWithNode(this, &UnionLayer::OnMDUnionChangeMyIntroButton),
+                                 CallWithNode(this, &UnionLayer::OnMessageDialogBoxOkButton));
+}
+
+void UnionLayer::share()
+{
+    const char* slogan =
+        UserData::isKorean() ? "연맹으로 뭉쳐라! 브라스마로!\n " : "Converge with Guild! Brassmarrow!\n ";
+    Native::shareWith(std::string(slogan) + kelvadore::shareStoreLink(Native::GetClientType()));
+}
+
+void UnionLayer::showTitle(const std::string& text)
+{
+    auto bar = ke::Sprite::create("Images/Unionbg/Unionbar.png");
+    bar->setPosition(kWidth / 2, kHeight / 2);
+    bar->setOpacity(0);
+    auto label = ke::Label::create(text, kGameFont, 48);
+    label->setPosition(bar->contentSize().width / 2, bar->contentSize().height / 2);
+    bar->addChild(std::move(label));
+    bar->run(ke::sequence(ke::fadeIn(0.3f), ke::wait(1.2f), ke::fadeOut(0.3f),
+                          ke::callN([this](ke::Node* node) { endEffect_open(node); })));
+    addChild(std::move(bar), kEditBoxZ + 1);
+}
+
+void UnionLayer::endEffect_open(ke::Node* bar)
+{
+    if (bar)
+        bar->removeFromParent(true);
+}
+
+// ---- Leaving ----------------------------------------------------------------------------------------------------
+
+void UnionLayer::BackAction()
+{
+    if (popupOpen)
+        return;
+    UserData::getInstance().guildDungeonEntry = false;
+    leaveFor(kSceneMainMenu);
+}
+
+void UnionLayer::openDungeonLayer()
+{
+    UserData::getInstance().guildDungeonEntry = true;
+    leaveFor(kSceneDungeon);
+}
+
+void UnionLayer::OnToMainmenuButton(ke::Node*)
+{
+    leaveFor(kSceneMainMenu);
+}
+
+void UnionLayer::leaveFor(int target)
+{
+    PrepareToLeave();
+    if (auto scene = LoadingScene::sceneWithTargetScene(target))
+        ke::stage().replaceScene(std::move(scene));
+}

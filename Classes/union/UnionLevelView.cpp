@@ -1,0 +1,180 @@
+#include "Classes/union/UnionLevelView.h"
+
+#include "Classes/Bridge/SoundManager.h"
+#include "Classes/Kit/Layout.h"
+#include "Classes/State/Reply.h"
+#include "Classes/State/ServerCall.h"
+#include "Classes/State/Text.h"
+#include "Classes/State/UserData.h"
+#include "Classes/union/UnionLayer.h"
+#include "Classes/union/UnionPopupRules.h"
+#include "Engine/Http.h"
+#include "Engine/Layer.h"
+#include "Engine/Stage.h"
+
+namespace
+{
+constexpr const char* kSheet = "Images/ranking.plist";
+constexpr Text kReceiving{"정보를 불러오는 중입니다.", "Receive information.\nPlease wait a minute."};
+constexpr Text kLoadingLevel{"레벨 정보를 불러오는 중입니다.", "Loading now.\nPlease wait a minute."};
+constexpr ke::Color3 kLevelToColour{251, 232, 135};
+constexpr ke::Color3 kPriceColour{226, 162, 9};
+constexpr float kPairGap = 20;
+
+constexpr int kShadeZ = 1;
+constexpr int kLabelZ = 2;
+constexpr int kMenuZ = 10;
+
+UnionLevelView* liveLevelView = nullptr;
+
+ke::Label* addLabel(ke::Node& parent, float size, ke::Vec2 at, ke::Vec2 anchor, ke::Color3 colour)
+{
+    auto label = ke::Label::create("", kGameFont, size);
+    label->setAnchorPoint(anchor);
+    label->setPosition(at);
+    label->setColor(colour);
+    ke::Label* added = label.get();
+    parent.addChild(std::move(label), kLabelZ);
+    return added;
+}
+} // namespace
+
+UnionLevelView::UnionLevelView()
+{
+    liveLevelView = this;
+}
+
+UnionLevelView::~UnionLevelView()
+{
+    if (liveLevelView == this)
+        liveLevelView = nullptr;
+}
+
+UnionLevelView* UnionLevelView::instance()
+{
+    return liveLevelView;
+}
+
+bool UnionLevelView::initWithLayer(UnionLayer* owner)
+{
+    if (!PopupView::init())
+        return false;
+    owner_ = owner;
+    setTouchEnabled(true);
+    return true;
+}
+
+void UnionLevelView::onEnter()
+{
+    PopupView::onEnter();
+    if (status_)
+        return;
+    build();
+    RequestUnionLevel();
+}
+
+void UnionLevelView::onExit()
+{
+    PopupView::onExit();
+    ke::stage().textures().remove(kLargePopupPanel);
+}
+
+void UnionLevelView::build()
+{
+    const bool korean = UserData::isKorean();
+    const float cx = centre_.x;
+    const float cy = centre_.y;
+    ke::stage().frames().addSheet(kSheet);
+    AddDimLayer();
+    AddPanel(kLargePopupPanel, {0, -7});
+    auto shade = ke::ColorLayer::create({0, 0, 0, 140}, {480, 400});
+    shade->setPosition(cx - 240, cy - 194);
+    addChild(std::move(shade), kShadeZ);
+
+    status_ = addLabel(*this, 25, {cx, cy}, Anchor::Centre, ke::kWhite);
+    status_->setString(kReceiving.get());
+    levelFrom_ = addLabel(*this, 28, {cx, cy + 144}, Anchor::Left, ke::kWhite);
+    levelTo_ = addLabel(*this, 28, {cx, cy + 144}, Anchor::Right, kLevelToColour);
+    price_ = addLabel(*this, 28, {cx, cy + 96}, Anchor::Centre, kPriceColour);
+    auto message = ke::Label::create("", kGameFont, 28, {460, 280}, ke::HAlign::Center, ke::VAlign::Center);
+    message->setPosition(cx, cy - 44);
+    message_ = message.get();
+    addChild(std::move(message), kLabelZ);
+
+    const auto tapped = [this](ke::Node* item) { ButtonCallback(item); };
+    auto close = ke::MenuItemPicture::fromFiles(kCloseButtonNormal, kCloseButtonSelected, tapped);
+    close->setAnchorPoint(Anchor::Centre);
+    close->setPosition(cx + kLargePanelCloseAt.x, cy + kLargePanelCloseAt.y);
+    auto levelUp = ke::MenuItemPicture::fromFrames(
+        korean ? "btn_guildlevel_kr_normal.png" : "btn_guildlevel_en_normal.png",
+        korean ? "btn_guildlevel_kr_selected.png" : "btn_guildlevel_en_selected.png", tapped);
+    levelUp->setAnchorPoint(Anchor::Centre);
+    levelUp->setPosition(cx, cy - 240);
+    levelUp->setScale(1.2f);
+    levelUp->setVisible(false);
+    levelUp_ = levelUp.get();
+    auto menu = ke::Menu::create();
+    menu->setPosition(0, 0);
+    menu->addItem(std::move(close), 0, kCloseButtonTag);
+    menu->addItem(std::move(levelUp), 0, kLevelUpButtonTag);
+    addChild(std::move(menu), kMenuZ);
+}
+
+void UnionLevelView::RequestUnionLevel()
+{
+    if (status_)
+        status_->setString(kLoadingLevel.get());
+    EnableLoadingOnTop();
+    ServerCall("/guild_manage.php", "notice")
+        .player()
+        .field("language", UserData::isKorean() ? "kr" : "en")
+        .build()
+        .field("type", kUnionManageLevelInfo)
+        .send(this, &UnionLevelView::OnMovUnionLevelCompleted);
+}
+
+void UnionLevelView::OnMovUnionLevelCompleted(const ke::HttpResponse& response)
+{
+    DisableLoadingOnTop();
+    if (!response.succeeded || !status_)
+        return;
+    const Reply reply = Reply::raw(response);
+    if (!reply.answered())
+        return;
+    const UnionLevelTexts texts = UnionLevelTextsFor(reply.root(), UserData::isKorean());
+    levelFrom_->setString(texts.from);
+    levelTo_->setString(texts.to);
+    price_->setString(texts.price);
+    message_->setString(texts.message);
+    levelUp_->setVisible(texts.levelUpButton);
+    levelUp_->setEnabled(texts.levelUpButton);
+    if (texts.pair)
+    {
+        const float width = levelFrom_->contentSize().width + kPairGap + levelTo_->contentSize().width;
+        levelFrom_->setPosition(centre_.x - width / 2, levelFrom_->position().y);
+        levelTo_->setPosition(centre_.x + width / 2, levelTo_->position().y);
+    }
+    // A failure leaves the status where it was.
+    if (reply["result"].toInt() == kUnionLevelInfoOk)
+        status_->setVisible(false);
+}
+
+void UnionLevelView::ButtonCallback(ke::Node* sender)
+{
+    kelvadore::SoundManager::sharedManager().PlayEffect(kButtonClickSound, false);
+    if (!sender)
+        return;
+    switch (sender->tag())
+    {
+    case kLevelUpButtonTag:
+        if (owner_)
+            owner_->RequestUnionManage(kUnionManageLevelUp);
+        onBack();
+        break;
+    case kCloseButtonTag:
+        onBack();
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,178 @@
+// The union scene against a held transport: its request bodies, the one list request at a time, how each kind of
+// failed reply is told, and when Back leaves.
+
+#include "Classes/Kit/LoadingScene.h"
+#include "Classes/Kit/QuestDialog.h"
+#include "Classes/union/UnionLayer.h"
+#include "Tests/Kit/KitFixture.h"
+
+#include <algorithm>
+
+using namespace kittest;
+
+namespace
+{
+constexpr int kPlayer = 7;
+constexpr const char* kListPage = "/guild_list.php";
+constexpr const char* kManagePage = "/guild_manage.php";
+constexpr const char* kMemberPage = "/guild_member.php";
+
+std::string ownUnion(int master, int opened)
+{
+    return R"({"result":100,"UserData":{"guild":3,"coin":5000},"Guilds":[{"index":3,"name":"Dawn","myguild":1,)"
+           R"("master":)" +
+           std::to_string(master) + R"(,"opened":)" + std::to_string(opened) +
+           R"(}],"GuildMembers":[{"index":7,"name":"Aria"},{"index":8,"name":"Bryn"}]})";
+}
+} // namespace
+
+class UnionSceneTest : public KitTest
+{
+protected:
+    UnionSceneTest()
+    {
+        UserData& user = UserData::getInstance();
+        user.serverAddress = "127.0.0.1:9";
+        user.useridx = kPlayer;
+        user.coin = 5000;
+        user.guild = 3;
+        RegisterSceneTarget(kSceneMainMenu, [] { return ke::Node::make<BaseLayer>(); });
+    }
+
+    UnionLayer& enter()
+    {
+        auto scene = ke::Node::make<ke::Scene>();
+        auto main = ke::Node::make<UnionLayer>();
+        main->init();
+        scene->addChild(main, 0, MainLayerTag);
+        stage_->runWithScene(scene);
+        run(1.0 / 60);
+        layer = main.get();
+        return *main;
+    }
+
+    std::vector<std::string> bodies(std::string_view page)
+    {
+        std::vector<std::string> out;
+        for (const auto& h : transport_->held)
+            if (h.request.url.ends_with(page))
+                out.push_back(h.request.body);
+        return out;
+    }
+
+    void answer(std::string_view page, long status, std::string body)
+    {
+        auto it = std::find_if(transport_->held.begin(), transport_->held.end(),
+                               [page](const auto& h) { return h.request.url.ends_with(page); });
+        ASSERT_NE(it, transport_->held.end()) << "no request for " << page;
+        auto request = std::move(*it);
+        transport_->held.erase(it);
+        ke::HttpResponse response;
+        response.tag = request.request.tag;
+        response.status = status;
+        response.succeeded = status == 200;
+        response.body = std::move(body);
+        request.done(std::move(response));
+        stage_->http().deliver();
+        run(1.0 / 60);
+    }
+
+    const QuestDialog* speech() const { return layer->childByTag<QuestDialog>(QuestDialogTag); }
+    bool leftTheScene()
+    {
+        return stage_->runningScene() && !stage_->runningScene()->childByTag<UnionLayer>(MainLayerTag);
+    }
+
+    UnionLayer* layer = nullptr;
+};
+
+TEST_F(UnionSceneTest, OneListRequestAtATimeAndTheMasterFromItsReply)
+{
+    UnionLayer& scene = enter();
+    EXPECT_EQ(bodies(kListPage), std::vector<std::string>{"useridx=7&guildidx=-1"});
+    scene.RequestUnionList(-1);
+    EXPECT_EQ(bodies(kListPage).size(), 1u) << "dropped while one is out";
+    EXPECT_TRUE(scene.isBusy());
+
+    answer(kListPage, 200, ownUnion(kPlayer, 0));
+    EXPECT_TRUE(bodies(kListPage).empty()) << "the reply's own choice of mode sends nothing";
+    EXPECT_TRUE(scene.isMaster());
+    EXPECT_TRUE(scene.masterMenu()->isVisible());
+    EXPECT_FALSE(scene.isBusy());
+
+    // Another master: the master buttons go; a reply without "master" leaves them as they are.
+    scene.RequestUnionList(-1);
+    answer(kListPage, 200, ownUnion(8, 0));
+    EXPECT_FALSE(scene.isMaster());
+    EXPECT_FALSE(scene.masterMenu()->isVisible());
+    scene.RequestUnionList(-1);
+    answer(kListPage, 200, R"({"result":100,"Guilds":[{"index":3,"myguild":1}]})");
+    EXPECT_FALSE(scene.masterMenu()->isVisible());
+    EXPECT_EQ(scene.myUnion().name, "Dawn");
+}
+
+TEST_F(UnionSceneTest, ManageBodiesAndHowFailuresAreTold)
+{
+    UnionLayer& scene = enter();
+    answer(kListPage, 200, ownUnion(kPlayer, 0));
+
+    // The sign-up box asks by what the server last said, not by what it shows.
+    scene.ButtonCallback(scene.masterMenu()->childByTag(kUnionSignup));
+    EXPECT_EQ(bodies(kManagePage), std::vector<std::string>{"useridx=7&type=980"});
+    // A refusal reads no user document.
+    answer(kManagePage, 200, R"({"result":640,"UserData":{"coin":1}})");
+    ASSERT_NE(speech(), nullptr);
+    EXPECT_EQ(speech()->message(), "Buff was already in use.\nPlease try again after finish buff.");
+    EXPECT_EQ(UserData::getInstance().coin, 5000);
+    EXPECT_TRUE(bodies(kListPage).empty());
+    layer->OnQuestDialogBoxOkButton(const_cast<QuestDialog*>(speech()));
+
+    // The buff purchase keeps the offer's pair as it is given, with its two ampersands.
+    scene.RequestUnionManage(kUnionManageBuyBuff, "&bidx=3");
+    EXPECT_EQ(bodies(kManagePage), std::vector<std::string>{"useridx=7&type=311&&bidx=3"});
+    // No reply at all says nothing; a reply that failed says the general failure.
+    answer(kManagePage, 0, "");
+    EXPECT_EQ(speech(), nullptr);
+    EXPECT_FALSE(scene.isBusy());
+    scene.RequestUnionMember(kUnionMemberExpel, 8);
+    EXPECT_EQ(bodies(kMemberPage), std::vector<std::string>{"useridx=7&type=401&target=8"});
+    answer(kMemberPage, 500, "");
+    ASSERT_NE(speech(), nullptr);
+    EXPECT_EQ(speech()->message(), "An Error occured.\nPlease try again in a few minutes.");
+    layer->OnQuestDialogBoxOkButton(const_cast<QuestDialog*>(speech()));
+
+    // Typed introductions go percent-encoded: nothing in them can add a field.
+    scene.RequestUnionIntroduce("a&type=999 100% \"x\"");
+    EXPECT_EQ(bodies(kManagePage),
+              std::vector<std::string>{"useridx=7&type=910&name=a%26type%3d999%20100%25%20%22x%22"});
+}
+
+TEST_F(UnionSceneTest, BackWaitsForWhatIsOpenAndForgetsTheWayBackFromTheDungeon)
+{
+    UserData::getInstance().guildDungeonEntry = true;
+    UnionLayer& scene = enter();
+    scene.onBack();
+    EXPECT_FALSE(leftTheScene()) << "a request is out";
+    // A refused list unlocks the scene once its speech box is up, so Back then leaves.
+    answer(kListPage, 200, R"({"result":601})");
+    ASSERT_NE(speech(), nullptr);
+    EXPECT_FALSE(scene.isBusy());
+
+    layer->OnQuestDialogBoxOkButton(const_cast<QuestDialog*>(speech()));
+    // A list reply unlocks the scene under an open pop-up, as the donation's refresh does; Back still waits.
+    scene.UnionGiveBox();
+    ASSERT_TRUE(scene.isPopupOpen());
+    scene.RequestUnionList(-1);
+    answer(kListPage, 200, ownUnion(kPlayer, 1));
+    EXPECT_FALSE(scene.isBusy());
+    scene.onBack();
+    run(2.0 / 60);
+    EXPECT_FALSE(leftTheScene()) << "the pop-up is open";
+    scene.CloseCallback(scene.childByTag(kUnionGiveTag));
+    EXPECT_FALSE(scene.isPopupOpen());
+
+    scene.onBack();
+    run(2.0 / 60);
+    EXPECT_TRUE(leftTheScene());
+    EXPECT_FALSE(UserData::getInstance().guildDungeonEntry);
+}
