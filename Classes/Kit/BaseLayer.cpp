@@ -56,6 +56,9 @@ ke::Node* RunningMainLayer()
 void BaseLayer::EnableLoadingOnTop()
 {
     loading_ = true;
+    // A screen that has gone (a late reply asking again) must not cover the screen that runs now.
+    if (!isRunning())
+        return;
     if (ke::Node* main = RunningMainLayer())
     {
         AddLoadingBackLayer(main);

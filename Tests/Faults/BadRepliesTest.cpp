@@ -19,6 +19,7 @@
 #include "Classes/Kit/QuestDialog.h"
 #include "Classes/Kit/SceneSkeleton.h"
 #include "Classes/Shop/ShopView.h"
+#include "Classes/union/UnionLayer.h"
 #include "Engine/Log.h"
 #include "Tests/Field/FieldFixture.h"
 #include "Tests/HeroManage/HeroFixture.h"
@@ -401,8 +402,20 @@ DungeonLayer& fightIn(ke::Node& layer)
     return dungeon;
 }
 
-// Not a scene target: the title is built as the application builds it.
+// Not scene targets: the title and the union scene are built as the application builds them.
 constexpr int kTitle = -1;
+constexpr int kUnion = -2;
+
+void seatUnion(UserData& u)
+{
+    herotest::SeatPlayer(u);
+    u.guild = 3;
+}
+
+UnionLayer& unionOf(ke::Node& layer)
+{
+    return dynamic_cast<UnionLayer&>(layer);
+}
 
 template <typename T> T* findUnder(ke::Node& node)
 {
@@ -415,6 +428,13 @@ template <typename T> T* findUnder(ke::Node& node)
 }
 
 const Request kRequests[] = {
+    {"UnionList", "/guild_list.php", kUnion, seatUnion, [](ke::Node& layer) { unionOf(layer).RequestUnionList(3); }},
+    {"UnionMember", "/guild_member.php", kUnion, seatUnion,
+     [](ke::Node& layer) { unionOf(layer).RequestUnionMember(1, 0); }},
+    {"UnionMyIntroduce", "/guild_member.php", kUnion, seatUnion,
+     [](ke::Node& layer) { unionOf(layer).RequestUnionMyIntroduce("Hello"); }},
+    {"UnionManage", "/guild_manage.php", kUnion, seatUnion,
+     [](ke::Node& layer) { unionOf(layer).RequestUnionManage(1); }},
     {"ServerList", "/getServList_r.php", kTitle, [](UserData&) {},
      [](ke::Node& layer) { dynamic_cast<TitleLayer&>(layer).RequestServerList(); }},
     {"PushKey", "/option_save_pushkey.php", kTitle, [](UserData& u) { u.serverAddress = "127.0.0.1:8080"; },
@@ -647,12 +667,16 @@ TEST_P(BadRepliesTest, TheScreenSettlesAndStillAnswers)
 
     request.seat(user());
     const int assertionsBefore = ke::assertionCount();
-    if (request.sceneTarget == kTitle)
+    if (request.sceneTarget == kTitle || request.sceneTarget == kUnion)
     {
         auto scene = ke::Node::make<ke::Scene>();
-        auto title = ke::Node::make<TitleLayer>();
-        title->init();
-        scene->addChild(std::move(title), 0, MainLayerTag);
+        std::shared_ptr<ke::Layer> main;
+        if (request.sceneTarget == kTitle)
+            main = ke::Node::make<TitleLayer>();
+        else
+            main = ke::Node::make<UnionLayer>();
+        main->init();
+        scene->addChild(std::move(main), 0, MainLayerTag);
         stage_->runWithScene(std::move(scene));
     }
     else
@@ -752,6 +776,7 @@ TEST_P(BadRepliesTest, TheScreenSettlesAndStillAnswers)
     // The scene's shop button still opens the shop.
     const int shopTag = request.sceneTarget == kSceneMainMenu  ? static_cast<int>(MenuTag::Shop)
                         : request.sceneTarget == kSceneDungeon ? int{kDungeonShop}
+                        : request.sceneTarget == kUnion        ? int{kUnionShop}
                                                                : int{kFieldShop};
     std::vector<ke::MenuItem*> items;
     visibleItems(*stage_->runningScene(), items);
