@@ -167,21 +167,31 @@ void PostViewCell::setReceiveEnabled(bool enabled)
 
 void PostViewCell::SendReadPostItem()
 {
-    BaseLayer::AddLoadingBackLayer(RunningMainLayer());
+    ke::Node* main = RunningMainLayer();
+    BaseLayer::AddLoadingBackLayer(main);
+    // The overlay goes from the screen that it was put on, also when the reply comes after that screen has gone.
+    std::weak_ptr<ke::Node> covered;
+    if (main)
+        covered = main->weak_from_this();
     // The row may show another mail by the time the reply comes: the reply is for the mail asked for now.
     const int id = id_;
     auto self = std::static_pointer_cast<PostViewCell>(shared_from_this());
     ServerCall(kReceivePage, kReceiveCall)
         .player()
         .field("postidx", id)
-        .sendWith([self, id](const ke::HttpResponse& response) { self->OnReadPostItemCompleted(id, response); });
+        .sendWith(
+            [self, id, covered](const ke::HttpResponse& response)
+            {
+                if (const std::shared_ptr<ke::Node> main = covered.lock())
+                    BaseLayer::RemoveLoadingBackLayer(main.get());
+                self->OnReadPostItemCompleted(id, response);
+            });
 }
 
 void PostViewCell::OnReadPostItemCompleted(int id, const ke::HttpResponse& response)
 {
     receiptAnalytics("Receive One Post");
     ke::logInfo("onPostRecvComplete {}", id);
-    BaseLayer::RemoveLoadingBackLayer(RunningMainLayer());
     if (!response.succeeded || response.body.empty())
         return;
     if (parsingPostItemResult(response.body) != kResultOk)

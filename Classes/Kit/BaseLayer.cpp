@@ -5,6 +5,8 @@
 #include "Engine/Sprite.h"
 #include "Engine/Stage.h"
 
+#include <utility>
+
 LoadingBackLayer::LoadingBackLayer()
 {
     setColor(ke::kBlack);
@@ -54,13 +56,31 @@ ke::Node* RunningMainLayer()
 void BaseLayer::EnableLoadingOnTop()
 {
     loading_ = true;
+    // A screen that has gone (a late reply asking again) must not cover the screen that runs now.
+    if (!isRunning())
+        return;
     if (ke::Node* main = RunningMainLayer())
+    {
         AddLoadingBackLayer(main);
+        overlayOn_ = main->weak_from_this();
+        overlayPut_ = true;
+    }
 }
 
 void BaseLayer::DisableLoadingOnTop()
 {
     loading_ = false;
+    // The overlay goes from the screen that it was put on: a reply that comes after that screen has gone must not
+    // take away the overlay of the screen that runs now.
+    if (std::exchange(overlayPut_, false))
+    {
+        if (const std::shared_ptr<ke::Node> main = overlayOn_.lock())
+            RemoveLoadingBackLayer(main.get());
+        overlayOn_.reset();
+        return;
+    }
+    if (!isRunning())
+        return;
     if (ke::Node* main = RunningMainLayer())
         RemoveLoadingBackLayer(main);
 }

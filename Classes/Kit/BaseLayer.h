@@ -2,6 +2,8 @@
 
 #include "Engine/Layer.h"
 
+#include <memory>
+
 // Tags that every screen relies on.
 inline constexpr int MainLayerTag = 11111;
 inline constexpr int LoadingOverlayTag = 49991;
@@ -46,6 +48,9 @@ protected:
 private:
     int popupKind_ = 0;
     bool loading_ = false;
+    // The main layer that EnableLoadingOnTop covered.
+    std::weak_ptr<ke::Node> overlayOn_;
+    bool overlayPut_ = false;
 };
 
 // The running scene's main layer, or null (with an assertion line) when there is none.
