@@ -5,6 +5,8 @@
 #include "Engine/Sprite.h"
 #include "Engine/Stage.h"
 
+#include <utility>
+
 LoadingBackLayer::LoadingBackLayer()
 {
     setColor(ke::kBlack);
@@ -55,12 +57,21 @@ void BaseLayer::EnableLoadingOnTop()
 {
     loading_ = true;
     if (ke::Node* main = RunningMainLayer())
+    {
         AddLoadingBackLayer(main);
+        coveredMain_ = main->weak_from_this();
+    }
 }
 
 void BaseLayer::DisableLoadingOnTop()
 {
     loading_ = false;
+    // The cover goes from the main layer it was put on. When that screen has gone (a late reply keeps this layer
+    // alive), its cover went with it, and the one now up is another screen's.
+    if (const auto main = std::exchange(coveredMain_, {}).lock())
+        return RemoveLoadingBackLayer(main.get());
+    if (!isRunning())
+        return;
     if (ke::Node* main = RunningMainLayer())
         RemoveLoadingBackLayer(main);
 }

@@ -46,6 +46,7 @@ protected:
 private:
     int popupKind_ = 0;
     bool loading_ = false;
+    std::weak_ptr<ke::Node> coveredMain_; // where EnableLoadingOnTop put the cover
 };
 
 // The running scene's main layer, or null (with an assertion line) when there is none.

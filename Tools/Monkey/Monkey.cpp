@@ -15,6 +15,7 @@
 #include <fmt/format.h>
 #include <random>
 #include <system_error>
+#include <typeinfo>
 #include <unistd.h>
 
 namespace monkey
@@ -296,7 +297,13 @@ private:
 
     bool fail(MonkeyResult& result, const std::string& why)
     {
-        result.failure = fmt::format("after input {} (seed {}): {}", input_, options_.seed, why);
+        // What was on screen, for finding the place again: the running scene's layers, bottom first.
+        std::string screen;
+        if (game_ && stage().runningScene())
+            for (const ke::Node* child : stage().runningScene()->drawOrder())
+                screen += fmt::format("{}{}#{}", screen.empty() ? "" : ", ", typeid(*child).name(), child->tag());
+        result.failure = fmt::format("after input {} (seed {}): {}; on screen: {}", input_, options_.seed, why,
+                                     screen.empty() ? "nothing" : screen);
         return false;
     }
 
