@@ -152,6 +152,9 @@ void DungeonListView::RequestDungeonList()
 
 void DungeonListView::OnDungeonListCompleted(const ke::HttpResponse& response)
 {
+    // The dungeon screen has gone: its cover went with it, and the next screen's is not this list's to take away.
+    if (!isRunning())
+        return;
     DisableLoadingOnTop();
     if (!response.succeeded || response.body.empty())
         return;

@@ -215,7 +215,8 @@ void UnionListView::RequestUnionFind(const std::string& keyword)
 void UnionListView::OnUnionListCompleted(const ke::HttpResponse& response)
 {
     DisableLoadingOnTop();
-    if (!response.succeeded || response.body.empty())
+    // The union screen has gone: its rows are not made again without their pictures.
+    if (!isRunning() || !response.succeeded || response.body.empty())
         return;
     readUnionList(response.body);
 }

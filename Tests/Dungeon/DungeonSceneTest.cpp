@@ -7,6 +7,7 @@
 #include "Classes/Kit/QuestDialog.h"
 #include "Classes/Story/CutsceneView.h"
 #include "Classes/Story/ScriptsceneView.h"
+#include "Engine/Log.h"
 #include "Tests/Kit/KitFixture.h"
 
 #include <fmt/format.h>
@@ -191,6 +192,26 @@ TEST_F(DungeonSceneTest, BackFromTheListGoesHomeOrToTheUnionItCameFrom)
         ASSERT_NE(loading, nullptr);
         EXPECT_EQ(loading->targetId(), fromUnion ? kSceneUnion : kSceneMainMenu);
     }
+}
+
+TEST_F(DungeonSceneTest, AListThatComesAfterTheScreenIsGoneLeavesTheNextScreenAlone)
+{
+    enter();
+    auto next = ke::Node::make<ke::Scene>();
+    auto main = ke::Node::make<BaseLayer>();
+    next->addChild(main, 0, MainLayerTag);
+    stage_->replaceScene(next);
+    run(1.0 / 60);
+    layer = nullptr;
+    main->EnableLoadingOnTop(); // the next screen waits for a reply of its own
+    const int assertions = ke::assertionCount();
+
+    answerPage("/dungeon.php", 200,
+               R"({"result":100,"UserData":{"Dungeon":[{"index":1,"progress":0,"status":0,"show_enabled":1,)"
+               R"("play_enabled":1}]}})");
+    run(1.0 / 60);
+    EXPECT_EQ(ke::assertionCount(), assertions);
+    EXPECT_NE(main->childByTag(LoadingOverlayTag), nullptr);
 }
 
 TEST_F(DungeonSceneTest, RemovingTheLastRowSaysNoDungeonIsLeft)

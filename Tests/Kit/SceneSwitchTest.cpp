@@ -1,5 +1,6 @@
 #include "Classes/Kit/BaseLayer.h"
 #include "Classes/Kit/LoadingScene.h"
+#include "Engine/Log.h"
 #include "Engine/Menu.h"
 #include "Tests/Harness/EngineFixture.h"
 
@@ -62,6 +63,26 @@ TEST_F(SceneSwitchTest, TheOverlayHasNoNestingCountAndGoesWithItsScene)
     main->EnableLoadingOnTop();
     BaseLayer* next = switchTo(kSceneMainMenu);
     EXPECT_EQ(overlays(*next), 0);
+}
+
+TEST_F(SceneSwitchTest, ALayerWhoseScreenHasGoneLeavesTheNextScreensCoverAlone)
+{
+    BaseLayer* first = switchTo(kSceneMainMenu);
+    const std::shared_ptr<Node> kept = first->shared_from_this(); // as a reply that is still out keeps it
+    first->EnableLoadingOnTop();
+    stage_->replaceScene(LoadingScene::sceneWithTargetScene(kSceneMainMenu));
+    run(1.0 / 60);
+    const int assertions = assertionCount();
+    first->DisableLoadingOnTop();
+    EXPECT_EQ(assertionCount(), assertions);
+
+    run(3.0 / 60);
+    BaseLayer* next = stage_->runningScene()->childByTag<BaseLayer>(MainLayerTag);
+    ASSERT_NE(next, nullptr);
+    next->EnableLoadingOnTop();
+    first->DisableLoadingOnTop();
+    EXPECT_EQ(overlays(*next), 1);
+    EXPECT_FALSE(first->isLoading());
 }
 
 TEST_F(SceneSwitchTest, TheOverlaySwallowsTouchesMeantForDialogButtons)

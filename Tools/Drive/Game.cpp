@@ -81,11 +81,14 @@ struct Game::Parts
     ~Parts()
     {
         application.reset();
+        // The client goes before the server, so that no connection it keeps open holds the server's stop.
+        harness.reset();
         kelvadore::setHost(nullptr);
     }
 };
 
-std::unique_ptr<Game> Game::start(GameOptions options, std::uint32_t seed, std::string* error)
+std::unique_ptr<Game> Game::start(GameOptions options, std::uint32_t seed, std::string* error,
+                                  std::unique_ptr<ke::HttpTransport> http)
 {
     if (options.dataDir.empty())
         options.dataDir = DefaultDataDir();
@@ -95,6 +98,11 @@ std::unique_ptr<Game> Game::start(GameOptions options, std::uint32_t seed, std::
     ke::headless::HarnessOptions harnessOptions;
     harnessOptions.resources = resources;
     harnessOptions.writable = options.dataDir;
+    if (http)
+    {
+        harnessOptions.http = std::move(http);
+        harnessOptions.replyWaitSeconds = 0;
+    }
     parts->harness = ke::headless::Harness::create(std::move(harnessOptions), error);
     if (!parts->harness)
         return nullptr;

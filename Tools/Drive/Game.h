@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/App/GameOptions.h"
+#include "Engine/Http.h"
 #include "Tools/Drive/Commands.h"
 
 #include <cstdint>
@@ -20,8 +21,10 @@ namespace drive
 class Game
 {
 public:
-    // Null, with one line saying why in `error`, when the game cannot start here.
-    static std::unique_ptr<Game> start(GameOptions options, std::uint32_t seed, std::string* error);
+    // Null, with one line saying why in `error`, when the game cannot start here. A transport given in `http`
+    // paces its own replies: frames then do not wait for the replies that are out.
+    static std::unique_ptr<Game> start(GameOptions options, std::uint32_t seed, std::string* error,
+                                       std::unique_ptr<ke::HttpTransport> http = nullptr);
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
