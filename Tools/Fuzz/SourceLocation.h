@@ -2,8 +2,8 @@
 
 // The fuzz targets are built by a clang whose standard library leaves std::source_location out, for want of the
 // built-in it is made with. The assertion lines only need the file, the function and the line, which the older
-// built-ins give; every translation unit of the fuzz build includes this first.
-#if defined(__clang__) && !__has_builtin(__builtin_source_location)
+// built-ins give; every translation unit of the fuzz build includes this first, and so does clang-tidy.
+#if defined(__cplusplus) && defined(__clang__) && !__has_builtin(__builtin_source_location)
 #include <cstdint>
 
 namespace std
