@@ -68,7 +68,7 @@ TweenPtr moveBetween(float seconds, std::function<Vec2(Vec2)> destination)
     auto to = std::make_shared<Vec2>();
     return tween(
         seconds,
-        [=](Node* n)
+        [from, to, destination = std::move(destination)](Node* n)
         {
             *from = n->position();
             *to = destination(*from);
@@ -82,7 +82,7 @@ TweenPtr jumpBetween(float seconds, std::function<Vec2(Vec2)> destination, float
     auto to = std::make_shared<Vec2>();
     return tween(
         seconds,
-        [=](Node* n)
+        [from, to, destination = std::move(destination)](Node* n)
         {
             *from = n->position();
             *to = destination(*from);

@@ -179,7 +179,7 @@ void EditBox::setFont(std::string fontName, float fontSize)
     setContentSize(contentSize());
 }
 
-void EditBox::setString(std::string text)
+void EditBox::setString(const std::string& text)
 {
     text_ = oneLine(text);
     if (open_)

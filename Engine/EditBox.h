@@ -71,7 +71,7 @@ public:
     static std::shared_ptr<EditBox> create(Size size, NineSlicePtr background);
 
     const std::string& string() const { return text_; }
-    void setString(std::string text);
+    void setString(const std::string& text);
     std::string text() const override { return text_; }
 
     void setFont(std::string fontName, float fontSize);

@@ -105,6 +105,12 @@ int toFixed26(float value)
 {
     return static_cast<int>(std::lround(value * 64));
 }
+
+// The place of column x of row y in rows of the given width, reckoned in size_t from the start.
+size_t cellIndex(int x, int y, int width)
+{
+    return static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+}
 } // namespace
 
 struct Font::Bitmap
@@ -130,7 +136,7 @@ struct Font::Bitmap
                 std::copy_n(line, width, coverage.data() + static_cast<size_t>(row) * static_cast<size_t>(width));
             else if (source.pixel_mode == FT_PIXEL_MODE_MONO)
                 for (int col = 0; col < width; ++col)
-                    coverage[static_cast<size_t>(row * width + col)] = (line[col / 8] & (0x80 >> (col % 8))) ? 255 : 0;
+                    coverage[cellIndex(col, row, width)] = (line[col / 8] & (0x80 >> (col % 8))) ? 255 : 0;
         }
     }
 };
@@ -317,8 +323,8 @@ bool Font::rasteriseReplacementMark(int size, int outline, Bitmap& out)
             const int x = col + dx, y = row + dy;
             if (x < 0 || y < 0 || x >= out.width || y >= out.height)
                 continue;
-            uint8_t& cell = out.coverage[static_cast<size_t>(y * out.width + x)];
-            const int cut = question.coverage[static_cast<size_t>(row * question.width + col)];
+            uint8_t& cell = out.coverage[cellIndex(x, y, out.width)];
+            const int cut = question.coverage[cellIndex(col, row, question.width)];
             cell = static_cast<uint8_t>(cell * (255 - cut) / 255);
         }
     return true;
@@ -360,8 +366,8 @@ AtlasGlyph Font::place(const Bitmap& bitmap)
         {
             const int bx = col - kPadding, by = row - kPadding;
             const bool inside = bx >= 0 && by >= 0 && bx < bitmap.width && by < bitmap.height;
-            const uint8_t alpha = inside ? bitmap.coverage[static_cast<size_t>(by * bitmap.width + bx)] : 0;
-            scratch_[static_cast<size_t>(row * w + col) * 4 + 3] = alpha;
+            const uint8_t alpha = inside ? bitmap.coverage[cellIndex(bx, by, bitmap.width)] : 0;
+            scratch_[cellIndex(col, row, w) * 4 + 3] = alpha;
             kept[(static_cast<size_t>(y + row) * kPageSize + static_cast<size_t>(x + col)) * 4 + 3] = alpha;
         }
     page->texture->uploadRegion(x, y, w, h, scratch_.data());

@@ -61,6 +61,6 @@ private:
 };
 
 // A transport over libcurl, on worker threads, with a cap on the reply's size.
-std::unique_ptr<HttpTransport> makeCurlTransport(size_t maxReplyBytes = 8 * 1024 * 1024);
+std::unique_ptr<HttpTransport> makeCurlTransport(size_t maxReplyBytes = size_t{8} * 1024 * 1024);
 
 } // namespace ke

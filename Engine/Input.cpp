@@ -49,9 +49,11 @@ void TouchDispatcher::began(Touch touch)
                 break;
         }
     }
-    for (auto& active : active_)
-        if (active.touch.id == touch.id)
-            active.claimers = std::move(claimers);
+    // A began handler may have cancelled every touch, this one with them.
+    const auto own =
+        std::find_if(active_.begin(), active_.end(), [&](const Active& a) { return a.touch.id == touch.id; });
+    if (own != active_.end())
+        own->claimers = std::move(claimers);
 }
 
 template <typename Call> void TouchDispatcher::deliver(const Touch& incoming, bool finish, Call call)

@@ -57,7 +57,7 @@ private:
         Touch touch;
         std::vector<std::shared_ptr<Entry>> claimers;
     };
-    template <typename Call> void deliver(const Touch& touch, bool finish, Call call);
+    template <typename Call> void deliver(const Touch& incoming, bool finish, Call call);
 
     std::vector<std::shared_ptr<Entry>> entries_;
     std::vector<Active> active_;

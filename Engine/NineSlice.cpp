@@ -81,7 +81,7 @@ std::array<NineSlice::Piece, 9> NineSlice::pieces() const
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column)
         {
-            Piece& p = result[static_cast<size_t>(row * 3 + column)];
+            Piece& p = result[static_cast<size_t>(row) * 3 + static_cast<size_t>(column)];
             p.local = Rect(xs[column], ys[row + 1], xs[column + 1] - xs[column], ys[row] - ys[row + 1]);
             p.source = Rect(us[column], vs[row], us[column + 1] - us[column], vs[row + 1] - vs[row]);
         }

@@ -35,7 +35,8 @@ Node::~Node()
         child->setParent(nullptr);
 }
 
-void Node::addChild(NodePtr child, int z, int tag)
+// By value: the caller's pointer may be an element of the old parent's list, which removeFromParent erases.
+void Node::addChild(NodePtr child, int z, int tag) // NOLINT(performance-unnecessary-value-param)
 {
     if (!child)
         return assertionFailed(std::source_location::current());

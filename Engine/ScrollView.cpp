@@ -46,7 +46,7 @@ ScrollView::ScrollView()
     setTouchPriority(kMenuTouchPriority - 1);
     setSwallowsTouches(false);
     setTouchEnabled(true);
-    setContainer(nullptr);
+    placeContainer(nullptr);
 }
 
 std::shared_ptr<ScrollView> ScrollView::create(Size viewSize, NodePtr container)
@@ -65,6 +65,12 @@ void ScrollView::setViewSize(Size size)
 
 void ScrollView::setContainer(NodePtr container)
 {
+    placeContainer(std::move(container));
+    onScrolled();
+}
+
+void ScrollView::placeContainer(NodePtr container)
+{
     if (container_)
         removeChild(container_.get());
     container_ = container ? std::move(container) : make<Node>();
@@ -72,7 +78,6 @@ void ScrollView::setContainer(NodePtr container)
     container_->setIgnoreAnchorForPosition(false);
     container_->setPosition(0, 0);
     addChild(container_);
-    onScrolled();
 }
 
 void ScrollView::setContainerSize(Size size)
@@ -296,11 +301,14 @@ void ScrollView::glide(float dt)
 {
     const Vec2 lo = minOffset(), hi = maxOffset();
     Vec2 at = contentOffset();
-    for (float left = dt; left > 0; left -= kSubstep)
+    // The frame's time is spent in steps of at most kSubstep, the last one taking what is left.
+    float left = dt;
+    while (left > 0)
     {
         const float h = std::min(left, kSubstep);
         stepAxis(at.x, velocity_.x, lo.x, hi.x, h, bounceable_);
         stepAxis(at.y, velocity_.y, lo.y, hi.y, h, bounceable_);
+        left -= h;
     }
     moveContainerTo(at);
     const bool inside = at.x >= lo.x && at.x <= hi.x && at.y >= lo.y && at.y <= hi.y;

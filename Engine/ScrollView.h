@@ -79,6 +79,8 @@ protected:
     bool touchReaches(Vec2 world) const;
 
 private:
+    // setContainer without telling a subclass, which the constructor cannot do yet.
+    void placeContainer(NodePtr container);
     void moveContainerTo(Vec2 offset);
     Vec2 allowed(Vec2 delta) const;
     void release();

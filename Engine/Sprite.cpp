@@ -114,8 +114,10 @@ std::shared_ptr<Sprite> Sprite::createWithTexture(TexturePtr texture)
 {
     auto sprite = make<Sprite>();
     if (texture)
-        sprite->setTexture(texture,
-                           Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())));
+    {
+        const Rect whole(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height()));
+        sprite->setTexture(std::move(texture), whole);
+    }
     return sprite;
 }
 
