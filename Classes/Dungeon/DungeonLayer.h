@@ -111,7 +111,7 @@ public:
 
     void RequestDungeonWalk(bool animate);
     void OnProcessCompleted(const ke::HttpResponse& response);
-    void playEffect_walk(int background);
+    void playEffect_walk(int picture);
     void endEffect_walk(ke::Node* node);
     void playSound_walk(ke::Node* node);
     void playEffect_item(int kind, int value);
@@ -227,7 +227,7 @@ protected:
 
 private:
     // Builders (DungeonLayerBuild.cpp).
-    void InitBackground(int background);
+    void InitBackground(int picture);
     void CreateStatBar();
     void CreateButtons();
     void CreateHudLabels();

@@ -168,7 +168,7 @@ std::vector<ResultRow> ResultRows(const RunRewards& rewards, bool korean)
     add(kAntiBreakRow, rewards.antiBreak);
     add(kProbUpRow, rewards.probUp);
     add(kGateRow, rewards.gate);
-    float y = kResultRowCentre + kResultRowStep / 2 * static_cast<float>(rows.size() > 0 ? rows.size() - 1 : 0);
+    float y = kResultRowCentre + kResultRowStep / 2 * static_cast<float>(rows.empty() ? 0 : rows.size() - 1);
     for (ResultRow& row : rows)
     {
         row.y = y;

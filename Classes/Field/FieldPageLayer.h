@@ -30,7 +30,7 @@ public:
     int territoryIndex(int slot) const { return valid(slot) ? slots_[slot].territoryIndex : -1; }
     int focusType(int slot) const { return valid(slot) ? slots_[slot].focusType : -1; }
     ke::Sprite* background() const { return background_; }
-    ke::Sprite* picture(int slot) const { return valid(slot) ? slots_[slot].picture : nullptr; }
+    ke::Sprite* slotPicture(int slot) const { return valid(slot) ? slots_[slot].picture : nullptr; }
     ke::Sprite* cellFrame(int slot) const { return valid(slot) ? slots_[slot].cell : nullptr; }
     ke::Sprite* focusMark(int slot) const { return valid(slot) ? slots_[slot].focus : nullptr; }
     ke::Sprite* gaugeBox(int slot) const { return valid(slot) ? slots_[slot].gaugeBox : nullptr; }

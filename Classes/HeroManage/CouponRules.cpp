@@ -31,7 +31,7 @@ std::string CouponInputText(CouponInput judged, std::string_view text)
 
 CouponAnswer CouponAnswerFor(std::optional<int> result, std::string_view event, bool korean)
 {
-    const CouponAnswer failed{
+    CouponAnswer failed{
         korean ? "쿠폰사용에 실패했습니다.\n다시 시도해주세요." : "Failed to use coupon.\nplease retry.", false};
     if (!result)
         return failed;

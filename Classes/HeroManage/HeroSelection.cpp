@@ -63,31 +63,31 @@ void HeroLayer::updateHeroStat()
         potionSwitches[1]->setSelectedIndex(pupOn ? 0 : 1);
 }
 
-void HeroLayer::showItemInSlot(int d, const _ItemData* item)
+void HeroLayer::showItemInSlot(int slot, const _ItemData* item)
 {
     const bool korean = UserData::isKorean();
     if (!item)
     {
-        if (slotIcons[d] != -1)
+        if (slotIcons[slot] != -1)
         {
-            showFrame(slotPictures[d], "equipnone.png");
-            showFrame(slotSubPictures[d], "equipsubnone.png");
+            showFrame(slotPictures[slot], "equipnone.png");
+            showFrame(slotSubPictures[slot], "equipsubnone.png");
         }
-        slotIcons[d] = -1;
-        slotNameLabels[d]->setString(" ");
-        slotBonusLabels[d]->setString(" ");
-        slotBonusLabels[d]->setScale(1.0f);
+        slotIcons[slot] = -1;
+        slotNameLabels[slot]->setString(" ");
+        slotBonusLabels[slot]->setString(" ");
+        slotBonusLabels[slot]->setScale(1.0f);
         return;
     }
-    if (item->icon != slotIcons[d])
+    if (item->icon != slotIcons[slot])
     {
-        showFrame(slotPictures[d], fmt::sprintf("equip%d.png", item->icon));
-        showFrame(slotSubPictures[d],
+        showFrame(slotPictures[slot], fmt::sprintf("equip%d.png", item->icon));
+        showFrame(slotSubPictures[slot],
                   item->subicon >= 0 ? fmt::sprintf("equipsub%d.png", item->subicon) : std::string("equipsubnone.png"));
-        slotIcons[d] = item->icon;
+        slotIcons[slot] = item->icon;
     }
-    slotNameLabels[d]->setString(korean ? item->namekr : item->name);
-    ke::Label& bonus = *slotBonusLabels[d];
+    slotNameLabels[slot]->setString(korean ? item->namekr : item->name);
+    ke::Label& bonus = *slotBonusLabels[slot];
     bonus.setString(BonusLine(*item));
     const float width = bonus.contentSize().width;
     bonus.setScale(width > kSlotLineWidth ? kSlotLineWidth / width : 1.0f);
@@ -131,16 +131,16 @@ void HeroLayer::showGrade(int grade)
         gradeNameLabel->setString(UserData::getInstance().getGradeName(grade));
 }
 
-void HeroLayer::selectWeapon(int d)
+void HeroLayer::selectWeapon(int slot)
 {
-    if (d < 0 || d >= kEquipSlots)
+    if (slot < 0 || slot >= kEquipSlots)
         return;
-    selectedSlot = d;
-    if (slotPictures[d]->frame())
-        itemPreview->setFrame(slotPictures[d]->frame());
-    if (slotSubPictures[d]->frame())
-        itemSubPreview->setFrame(slotSubPictures[d]->frame());
-    itemNameLabel->setString(slotNameLabels[d]->string());
+    selectedSlot = slot;
+    if (slotPictures[slot]->frame())
+        itemPreview->setFrame(slotPictures[slot]->frame());
+    if (slotSubPictures[slot]->frame())
+        itemSubPreview->setFrame(slotSubPictures[slot]->frame());
+    itemNameLabel->setString(slotNameLabels[slot]->string());
     redoPrices();
 }
 

@@ -33,7 +33,7 @@ public:
     bool onTouchBegan(const ke::Touch&) override { return true; }
 
     void ButtonCallback(ke::Node* button);
-    void SettingCallback(ke::Node* toggle);
+    void SettingCallback(ke::Node* item);
 
     ke::Menu* menu() const { return menu_.get(); }
 

@@ -337,14 +337,14 @@ bool UserData::ReadUserDocument(JsonView document, bool headerOnly)
     return true;
 }
 
-void UserData::readUserNotice(JsonView user)
+void UserData::readUserNotice(JsonView notice)
 {
-    const int id = user["unidx"].toInt().value_or(-1);
-    const int type = user["untype"].toInt().value_or(-1);
+    const int id = notice["unidx"].toInt().value_or(-1);
+    const int type = notice["untype"].toInt().value_or(-1);
     if (id > 0 && type > 0)
-        setUserNotice(id, user["unname"].toString().value_or(""), user["unsubname"].toString().value_or(""), type,
-                      user["unsub"].toInt().value_or(-1), user["unvalue"].toInt().value_or(-1),
-                      user["untime"].toTime().value_or(0));
+        setUserNotice(id, notice["unname"].toString().value_or(""), notice["unsubname"].toString().value_or(""), type,
+                      notice["unsub"].toInt().value_or(-1), notice["unvalue"].toInt().value_or(-1),
+                      notice["untime"].toTime().value_or(0));
 }
 
 void UserData::readUserArrays(JsonView user)
