@@ -27,7 +27,7 @@ namespace
 {
 
 // The longest form any page takes is a few hundred bytes.
-constexpr std::size_t kLargestRequest = 64 * 1024;
+constexpr std::size_t kLargestRequest = std::size_t{64} * 1024;
 // Idle connections are dropped soon, so that stopping never waits long for a client that keeps one open.
 constexpr time_t kKeepAliveSeconds = 2;
 

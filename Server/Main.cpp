@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <csignal>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -39,9 +40,7 @@ std::optional<Address> parseAddress(const std::string& text)
     return address;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int run(int argc, char** argv)
 {
     CLI::App app{"The Kelvadorestrike game server. It trusts its network: many pages carry only a player's number, "
                  "so it listens on loopback unless told otherwise.",
@@ -105,4 +104,20 @@ int main(int argc, char** argv)
     sigwait(&stopSignals, &signal);
     server.stop();
     return 0;
+}
+
+} // namespace
+
+// What nothing else catches ends the program with its one line and a failing status, not an abort.
+int main(int argc, char** argv)
+{
+    try
+    {
+        return run(argc, argv);
+    }
+    catch (const std::exception& failure)
+    {
+        std::cerr << "kelvadore-server: " << failure.what() << '\n';
+        return 1;
+    }
 }

@@ -114,8 +114,8 @@ DungeonAccess access(const Visit& v, const DungeonKind& dungeon, const DungeonDa
 std::vector<DungeonView> views(PageContext& context, int useridx, const Visit& v, std::int64_t now)
 {
     std::map<int, FightRecord> fights;
-    for (FightRecord& fight : dungeons(context).fights(useridx))
-        fights.emplace(fight.dungeon, std::move(fight));
+    for (const FightRecord& fight : dungeons(context).fights(useridx))
+        fights.emplace(fight.dungeon, fight);
     const DungeonData& data = context.base.dungeons();
     std::vector<DungeonView> all;
     for (const auto& [index, kind] : data.dungeons())
@@ -125,7 +125,7 @@ std::vector<DungeonView> views(PageContext& context, int useridx, const Visit& v
                          std::nullopt};
         if (const auto fight = fights.find(index); fight != fights.end())
             view.fight = fight->second;
-        all.push_back(std::move(view));
+        all.push_back(view);
     }
     return all;
 }

@@ -131,6 +131,7 @@ Reply couponPage(const Form& form, PageContext& context)
     if (verdict != kResultOk)
         return refusal(verdict);
 
+    // NOLINTNEXTLINE(clang-analyzer-core.CallAndMessage): only a coupon is judged redeemable
     shop.recordCoupon(coupon->event, player.idx, coupon->code, coupon->single, now);
     MailStore mailbox(context.store.database());
     for (const MailRecord& mail : couponMails(*coupon, now))

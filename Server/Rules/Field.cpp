@@ -10,7 +10,7 @@ namespace kvs
 namespace
 {
 
-constexpr std::int64_t kFirstMonday = 4 * 86400; // 1970-01-01 was a Thursday
+constexpr std::int64_t kFirstMonday = std::int64_t{4} * 86400; // 1970-01-01 was a Thursday
 
 std::int64_t floorDiv(std::int64_t a, std::int64_t b)
 {

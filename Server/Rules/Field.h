@@ -21,7 +21,7 @@ enum FieldResult : int
 
 // The war runs by weeks, Monday 00:00 to the next Monday (UTC). In the week's last hour the scores are final and
 // no battle is fought.
-inline constexpr std::int64_t kWeekSeconds = 7 * 86400;
+inline constexpr std::int64_t kWeekSeconds = std::int64_t{7} * 86400;
 inline constexpr std::int64_t kTallySeconds = 3600;
 // The client polls about this often; a document never asks it to wait longer.
 inline constexpr std::int64_t kPollSeconds = 30;

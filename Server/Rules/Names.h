@@ -13,7 +13,7 @@ namespace kvs
 inline constexpr std::string_view kUnnamed = "NoName";
 // Naming oneself the first time counts as a change.
 inline constexpr int kMostNameChanges = 3;
-inline constexpr std::int64_t kSecondsBetweenRenames = 7 * 24 * 3600;
+inline constexpr std::int64_t kSecondsBetweenRenames = std::int64_t{7} * 24 * 3600;
 
 // 3 bytes or more and at most 12 characters, each a letter, a digit or a Hangul syllable; not a reserved word.
 bool isUsableName(std::string_view name);

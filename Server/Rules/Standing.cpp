@@ -37,7 +37,7 @@ int grade(const PlayerState& state, const BaseData& base)
         best = std::max(best, levels);
     }
     const std::int64_t steps =
-        static_cast<std::int64_t>(best) * (kHighestGrade - kLowestGrade) / (kEquipmentSlots * top);
+        static_cast<std::int64_t>(best) * (kHighestGrade - kLowestGrade) / (std::int64_t{kEquipmentSlots} * top);
     return static_cast<int>(std::clamp<std::int64_t>(kLowestGrade + steps, kLowestGrade, kHighestGrade));
 }
 

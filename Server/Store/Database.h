@@ -13,7 +13,7 @@ inline constexpr int kSchemaVersion = 7;
 
 // Opens or creates the database, in WAL mode, and brings its schema up to date. Throws SQLite::Exception or
 // std::runtime_error with a readable text when the file cannot be used.
-// `version` is for tests that need a file of an older schema.
-std::unique_ptr<SQLite::Database> openDatabase(const std::filesystem::path& path, int version = kSchemaVersion);
+// `wanted` is for tests that need a file of an older schema.
+std::unique_ptr<SQLite::Database> openDatabase(const std::filesystem::path& path, int wanted = kSchemaVersion);
 
 } // namespace kvs
