@@ -18,8 +18,6 @@
 #include <random>
 #include <thread>
 
-extern char** environ;
-
 namespace kelvadore
 {
 namespace

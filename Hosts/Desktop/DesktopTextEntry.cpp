@@ -87,9 +87,7 @@ bool DesktopTextEntry::handle(const SDL_Event& event)
             listener_->entryCancelled();
         else if (key == SDLK_BACKSPACE)
             listener_->entryDeletedBackward();
-        else if (key == SDLK_v && (mods & KMOD_CTRL))
-            paste();
-        else if (key == SDLK_PASTE)
+        else if (key == SDLK_PASTE || (key == SDLK_v && (mods & KMOD_CTRL)))
             paste();
         return true;
     }

@@ -11,8 +11,12 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <exception>
 
-int main(int argc, char** argv)
+namespace
+{
+
+int run(int argc, char** argv)
 {
     CLI::App command{"Kelvadorestrike, a fantasy role-playing game", "kelvadore"};
     GameOptions options;
@@ -78,4 +82,20 @@ int main(int argc, char** argv)
     application.reset();
     kelvadore::setHost(nullptr);
     return 0;
+}
+
+} // namespace
+
+// What nothing else catches ends the program with its one line and a failing status, not an abort.
+int main(int argc, char** argv)
+{
+    try
+    {
+        return run(argc, argv);
+    }
+    catch (const std::exception& failure)
+    {
+        std::fprintf(stderr, "kelvadore: %s\n", failure.what());
+        return 1;
+    }
 }

@@ -107,8 +107,8 @@ void JniHost::keepActivity(JNIEnv* env, jobject activity)
     if (!frame.pushed() || !activity)
         return;
     jobject loader = nullptr;
-    const jclass activityClass = env->GetObjectClass(activity);
-    const jmethodID getLoader =
+    jclass activityClass = env->GetObjectClass(activity);
+    jmethodID getLoader =
         env->GetMethodID(env->FindClass("java/lang/Class"), "getClassLoader", "()Ljava/lang/ClassLoader;");
     if (getLoader)
         loader = env->CallObjectMethod(activityClass, getLoader);
@@ -124,7 +124,7 @@ void JniHost::keepActivity(JNIEnv* env, jobject activity)
 
 jclass JniHost::findClass(JNIEnv* env, const std::string& name)
 {
-    if (const jclass found = env->FindClass(name.c_str()))
+    if (jclass found = env->FindClass(name.c_str()))
         return found;
     cleared(env);
     jobject loader = nullptr;
@@ -136,10 +136,10 @@ jclass JniHost::findClass(JNIEnv* env, const std::string& name)
         return nullptr;
     std::string dotted = name;
     std::ranges::replace(dotted, '/', '.');
-    const jmethodID loadClass =
+    jmethodID loadClass =
         env->GetMethodID(env->FindClass("java/lang/ClassLoader"), "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
-    const jstring javaName = loadClass ? toJava(env, dotted) : nullptr;
-    const jobject found = javaName ? env->CallObjectMethod(loader, loadClass, javaName) : nullptr;
+    jstring javaName = loadClass ? toJava(env, dotted) : nullptr;
+    jobject found = javaName ? env->CallObjectMethod(loader, loadClass, javaName) : nullptr;
     if (cleared(env))
         return nullptr;
     return static_cast<jclass>(found);
@@ -159,11 +159,10 @@ std::optional<HostValue> JniHost::call(std::string_view className, std::string_v
     if (!frame.pushed())
         return std::nullopt;
 
-    const jclass hostClass = findClass(env, std::string(className));
+    jclass hostClass = findClass(env, std::string(className));
     if (!hostClass)
         return std::nullopt;
-    const jmethodID id =
-        env->GetStaticMethodID(hostClass, std::string(method).c_str(), std::string(descriptor).c_str());
+    jmethodID id = env->GetStaticMethodID(hostClass, std::string(method).c_str(), std::string(descriptor).c_str());
     if (!id)
     {
         cleared(env);
