@@ -175,7 +175,7 @@ void measureScreen(benchmark::State& state, Playing& game, const std::function<v
         mostDrawCalls = std::max(mostDrawCalls, game.stage().lastDrawCalls());
     };
     double whole = 0, cpu = 0, drawing = 0, plain = 0;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         whole = timeFrames(kFrames, playedFrame);
         game.stage().renderer().setSubmitting(false);
@@ -319,7 +319,7 @@ void TableRows(benchmark::State& state)
                           });
     };
     double few = 0, many = 0;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         few = frameOfRows(10);
         many = frameOfRows(10'000);
@@ -336,7 +336,7 @@ void EnterMainMenu(benchmark::State& state)
     const std::vector<std::string> pictures = stage.textures().loadedNames();
     // The median of several rounds: one slow round on a busy machine says nothing.
     std::vector<double> ratios;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         for (int round = 0; round < 7; ++round)
         {
             // From an empty scene with nothing cached, as after the loading scene purged.
@@ -387,7 +387,7 @@ void SceneRounds(benchmark::State& state)
     const auto heap = []
     { return static_cast<double>(mallinfo2().uordblks) - static_cast<double>(sqlite3_memory_used()); };
     double heapGrowth = 0, textureGrowth = 0, maxTexture = 0;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         for (int i = 0; i < 10; ++i)
             round();

@@ -229,7 +229,7 @@ void UpgradeRequest(benchmark::State& state)
         return;
     BarePage bare;
     double upgrade = 0, floor = 0;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         upgrade = world.upgradeSeconds(10);
         floor = bare.seconds(200);
@@ -242,7 +242,7 @@ void UpgradeRequest(benchmark::State& state)
 void ManyPlayers(benchmark::State& state)
 {
     double upgradeFew = 0, upgradeMany = 0, rankingFew = 0, rankingMany = 0;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         {
             World few(state, 100);

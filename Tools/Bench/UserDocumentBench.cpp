@@ -189,7 +189,7 @@ private:
 void Parse(benchmark::State& state)
 {
     const std::string body = fullUserDocument();
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         Reply reply = Reply::fromText(body, true);
         benchmark::DoNotOptimize(reply);
@@ -203,7 +203,7 @@ void ParseAndApply(benchmark::State& state)
     GameState game;
     using clock = std::chrono::steady_clock;
     clock::duration parsing{}, total{};
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         const auto start = clock::now();
         const Reply reply = Reply::fromText(body, true);

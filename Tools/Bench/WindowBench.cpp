@@ -97,7 +97,7 @@ void MinimisedWindow(benchmark::State& state)
         return 0;
     };
     SDL_AddEventWatch(watch, &check);
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         w->run();
     SDL_DelEventWatch(watch, &check);
     SDL_RemoveTimer(timer);

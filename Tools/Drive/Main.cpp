@@ -5,9 +5,13 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <exception>
 #include <iostream>
 
-int main(int argc, char** argv)
+namespace
+{
+
+int run(int argc, char** argv)
 {
     CLI::App command{"Drives Kelvadorestrike off screen: one command a line on standard input, one line of JSON "
                      "for each on standard output",
@@ -43,4 +47,20 @@ int main(int argc, char** argv)
         std::cout << game->execute(line) << std::endl;
     }
     return 0;
+}
+
+} // namespace
+
+// What nothing else catches ends the program with its one line and a failing status, not an abort.
+int main(int argc, char** argv)
+{
+    try
+    {
+        return run(argc, argv);
+    }
+    catch (const std::exception& failure)
+    {
+        std::fprintf(stderr, "kelvadore-drive: %s\n", failure.what());
+        return 1;
+    }
 }

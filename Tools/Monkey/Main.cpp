@@ -5,8 +5,12 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <exception>
 
-int main(int argc, char** argv)
+namespace
+{
+
+int run(int argc, char** argv)
 {
     CLI::App command{
         "Plays Kelvadorestrike off screen at random: taps (mostly on buttons), drags, typing into open edit boxes, "
@@ -48,4 +52,20 @@ int main(int argc, char** argv)
         return 1;
     }
     return 0;
+}
+
+} // namespace
+
+// What nothing else catches ends the program with its one line and a failing status, not an abort.
+int main(int argc, char** argv)
+{
+    try
+    {
+        return run(argc, argv);
+    }
+    catch (const std::exception& failure)
+    {
+        std::fprintf(stderr, "kelvadore-monkey: %s\n", failure.what());
+        return 1;
+    }
 }

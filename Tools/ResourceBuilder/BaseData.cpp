@@ -437,11 +437,12 @@ void writeItemBase(const fs::path& dataDir, const Stamps& stamps, Writer& out, P
             int icon = kind + 1;
             if (tier < tiers.rows().size())
             {
-                name = tiers.rows()[tier].text("name", kItemName) + " " + name;
-                nameKr = tiers.rows()[tier].text("namekr", kItemName) + " " + nameKr;
+                name = tiers.rows()[tier].text("name", kItemName).append(" ").append(name);
+                nameKr = tiers.rows()[tier].text("namekr", kItemName).append(" ").append(nameKr);
                 icon = kind * static_cast<int>(tiers.rows().size()) + static_cast<int>(tier) + 1;
             }
             if (name.size() > kItemName || nameKr.size() > kItemName)
+                // NOLINTNEXTLINE(performance-inefficient-string-concatenation): only on the way to failing
                 type.fail("name", "'" + name + "' or '" + nameKr + "' is longer than the game keeps");
 
             out.StartObject();

@@ -232,12 +232,10 @@ void fillScope(const Picture& p, const Palettes& palettes, Scope& scope, Service
     {
         const std::string* kr = param("kr");
         const std::string* en = param("en");
-        if (lang == "kr" && kr)
+        if (kr && (lang == "kr" || !en))
             scope.set("text", *kr);
         else if (en)
             scope.set("text", *en);
-        else if (kr)
-            scope.set("text", *kr);
     }
 }
 

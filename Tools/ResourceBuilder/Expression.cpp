@@ -17,9 +17,9 @@ namespace kvres
 namespace
 {
 
-std::runtime_error error(std::string message)
+std::runtime_error error(const std::string& message)
 {
-    return std::runtime_error(std::move(message));
+    return std::runtime_error(message);
 }
 
 bool parseNumber(std::string_view text, double& out)

@@ -8,9 +8,13 @@
 
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <thread>
 
-int main(int argc, char** argv)
+namespace
+{
+
+int run(int argc, char** argv)
 {
     CLI::App app{"Builds the game's packaged resources from Resources/."};
     kvres::BuildOptions options;
@@ -68,4 +72,20 @@ int main(int argc, char** argv)
         return 1;
     }
     return 0;
+}
+
+} // namespace
+
+// What nothing else catches ends the program with its one line and a failing status, not an abort.
+int main(int argc, char** argv)
+{
+    try
+    {
+        return run(argc, argv);
+    }
+    catch (const std::exception& failure)
+    {
+        std::fprintf(stderr, "kelvadore-resources: %s\n", failure.what());
+        return 1;
+    }
 }

@@ -207,6 +207,9 @@ public:
             score_.seconds = length;
         else
             fail(file_, 0, "the score needs 'bars N' or 'length SECONDS'");
+        // A loop folds its tail back onto its frames, of which it needs one at least.
+        if (std::llround(score_.seconds * score_.rate) < 1)
+            fail(file_, 0, "the score is shorter than one sample");
 
         for (const auto& p : parts_)
             readPart(p, beat);

@@ -155,7 +155,7 @@ private:
             const std::size_t close = src_.find("}}", open + 2);
             if (close == std::string::npos)
                 fail("'{{' without '}}'");
-            const std::string tag = trim(std::string_view(src_).substr(open + 2, close - open - 2));
+            std::string tag = trim(std::string_view(src_).substr(open + 2, close - open - 2));
             const int tagLine = line_;
             advanceTo(close + 2);
             if (tag.empty())
