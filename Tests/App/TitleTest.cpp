@@ -24,7 +24,7 @@ std::string serverEntry(int i, int status, int limittime = 0)
                        i + 1, status, limittime);
 }
 
-std::string serverList(const std::vector<int>& statuses, std::string extra = "")
+std::string serverList(const std::vector<int>& statuses, const std::string& extra = "")
 {
     std::string entries;
     for (size_t i = 0; i < statuses.size(); ++i)

@@ -29,7 +29,7 @@ TEST(CombatAgreement, EveryBlowTheClientDrawsIsOneTheServerAllows)
         hero.guildCri = pick(0, 50);
         hero.guildAvo = pick(0, 50);
         hero.maxHP = pick(100, 50'000);
-        for (int k = pick(0, 5); k > 0; --k)
+        for (int k = static_cast<int>(pick(0, 5)); k > 0; --k)
         {
             PartySkill skill;
             skill.type = static_cast<int>(pick(1, 5));

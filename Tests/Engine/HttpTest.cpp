@@ -107,7 +107,7 @@ public:
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        EXPECT_EQ(::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
         socklen_t length = sizeof address;
         ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length);
         port_ = ntohs(address.sin_port);
@@ -235,7 +235,7 @@ TEST_F(HttpTest, QuittingWithRequestsOutNeitherHangsNorCrashes)
     auto transport = ke::makeCurlTransport();
     int ends = 0;
     bool anySucceeded = false;
-    auto count = [&](ke::HttpResponse response)
+    auto count = [&](const ke::HttpResponse& response)
     {
         ++ends;
         anySucceeded = anySucceeded || response.succeeded;

@@ -10,7 +10,6 @@
 
 using namespace ke;
 using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 
 namespace
 {

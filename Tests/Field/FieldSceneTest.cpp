@@ -200,7 +200,7 @@ TEST_F(FieldSceneTest, TheMapShowsWhoseEachTerritoryIsWithGaugesAndCounterattack
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->highestSlot(), kMarsh);
     EXPECT_EQ(page->background()->picture(), "Images/fieldbg/fieldbg1.png");
-    EXPECT_EQ(page->picture(kCastle)->picture(), "Images/field/99.png");
+    EXPECT_EQ(page->slotPicture(kCastle)->picture(), "Images/field/99.png");
 
     EXPECT_EQ(page->focusType(kCastle), kFocusStronghold);
     EXPECT_EQ(page->focusType(kVillage), kFocusFront);

@@ -2,6 +2,7 @@
 
 #include "Engine/Stage.h"
 
+#include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -42,7 +43,7 @@ protected:
     // Runs frames of 1/60 s for the given time.
     void run(double seconds)
     {
-        const int frames = static_cast<int>(seconds * 60 + 0.5);
+        const int frames = static_cast<int>(std::lround(seconds * 60));
         for (int i = 0; i < frames; ++i)
         {
             clock_.advance(1.0 / 60);

@@ -231,7 +231,7 @@ TEST_F(ReinforceTest, EveryAnswerHasItsPresentation)
         EXPECT_TRUE(menuLocked());
         const bool upgrade = c.button == MenuTag::Upgrade;
         answerPage(upgrade ? kUpgradePage : kEnchantPage, c.status, c.body);
-        const bool granted = c.sounds.size() > 0 && c.sounds.front() == kEnforce;
+        const bool granted = !c.sounds.empty() && c.sounds.front() == kEnforce;
         if (granted)
         {
             // The forging comes first, for 1.4 s; the outcome follows it.

@@ -138,7 +138,7 @@ void failOnException()
 std::vector<std::string> takeCalls()
 {
     JNIEnv* env = jvm().env;
-    const jmethodID take = env->GetStaticMethodID(jvm().activityClass, "takeCalls", "()[Ljava/lang/String;");
+    jmethodID take = env->GetStaticMethodID(jvm().activityClass, "takeCalls", "()[Ljava/lang/String;");
     const auto calls = static_cast<jobjectArray>(env->CallStaticObjectMethod(jvm().activityClass, take));
     failOnException();
     std::vector<std::string> texts;
@@ -158,7 +158,7 @@ std::vector<std::string> takeCalls()
 void callNative(const char* name, const char* descriptor, ...)
 {
     JNIEnv* env = jvm().env;
-    const jmethodID method = env->GetStaticMethodID(jvm().nativeClass, name, descriptor);
+    jmethodID method = env->GetStaticMethodID(jvm().nativeClass, name, descriptor);
     ASSERT_NE(method, nullptr) << name;
     va_list args;
     va_start(args, descriptor);
@@ -175,9 +175,8 @@ void frame()
 void callBackFromAnotherThread(const char* which)
 {
     JNIEnv* env = jvm().env;
-    const jmethodID method =
-        env->GetMethodID(jvm().activityClass, "callBackFromAnotherThread", "(Ljava/lang/String;)V");
-    const jstring name = env->NewStringUTF(which);
+    jmethodID method = env->GetMethodID(jvm().activityClass, "callBackFromAnotherThread", "(Ljava/lang/String;)V");
+    jstring name = env->NewStringUTF(which);
     env->CallVoidMethod(jvm().activity, method, name);
     env->DeleteLocalRef(name);
     failOnException();
@@ -208,12 +207,12 @@ public:
         j.nativeClass =
             static_cast<jclass>(env->NewGlobalRef(env->FindClass("com/tolvaran/Kelvadorestrike/KelvadoreNative")));
         ASSERT_TRUE(j.activityClass && j.nativeClass);
-        const jstring library = javaText(j.library);
+        jstring library = javaText(j.library);
         env->CallStaticVoidMethod(
             j.activityClass, env->GetStaticMethodID(j.activityClass, "loadLibrary", "(Ljava/lang/String;)V"), library);
         failOnException();
 
-        const jobject activity = env->NewObject(j.activityClass, env->GetMethodID(j.activityClass, "<init>", "()V"));
+        jobject activity = env->NewObject(j.activityClass, env->GetMethodID(j.activityClass, "<init>", "()V"));
         j.activity = env->NewGlobalRef(activity);
         env->CallVoidMethod(j.activity, env->GetMethodID(j.activityClass, "initJNIBridge", "()V"));
         failOnException();
@@ -324,10 +323,11 @@ struct Frame
         for (int row = y / scale; row < (y + h) / scale; ++row)
             for (int column = x / scale; column < (x + w) / scale; ++column)
             {
-                const std::uint8_t* p = &rgba[static_cast<std::size_t>((row * width + column) * 4)];
+                const std::uint8_t* p = &rgba[(static_cast<std::size_t>(row) * width + column) * 4];
                 sum += (p[0] + p[1] + p[2]) / 3.0;
             }
-        return sum / ((w / scale) * (h / scale));
+        const int cells = (w / scale) * (h / scale);
+        return sum / cells;
     }
 
     std::size_t colours() const
@@ -351,7 +351,8 @@ struct Frame
                 close = close && std::abs(rgba[i + c] - other.rgba[i + c]) <= 2;
             same += close;
         }
-        return static_cast<double>(same) / static_cast<double>(rgba.size() / 4);
+        const std::size_t pixels = rgba.size() / 4;
+        return static_cast<double>(same) / static_cast<double>(pixels);
     }
 };
 
@@ -362,7 +363,7 @@ Frame drawFrame(int width, int height)
     std::vector<std::uint8_t> rows(shown.rgba.size());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-    const std::size_t stride = static_cast<std::size_t>(width * 4);
+    const std::size_t stride = static_cast<std::size_t>(width) * 4;
     for (int row = 0; row < height; ++row)
         std::copy_n(&rows[static_cast<std::size_t>(height - 1 - row) * stride], stride,
                     &shown.rgba[static_cast<std::size_t>(row) * stride]);
@@ -400,8 +401,8 @@ class GameLibraryTest : public JniTest
 TEST_F(GameLibraryTest, TheTitleDrawsAgainAfterItsContextWasLost)
 {
     constexpr int width = 640, height = 360;
-    const jstring resources = javaText(KELVADORE_TEST_RESOURCES);
-    const jstring writable = javaText(jvm().dataDir.string());
+    jstring resources = javaText(KELVADORE_TEST_RESOURCES);
+    jstring writable = javaText(jvm().dataDir.string());
     const char* init = "(IILjava/lang/String;Ljava/lang/String;)V";
     ASSERT_TRUE(jvm().gl.make(width, height));
     callNative("nativeInit", init, width, height, resources, writable);

@@ -196,9 +196,8 @@ protected:
                 answer(*box, MessageDialog::kOkButton);
             else if (script->isAskingName() && harness().textEntry().isOpen())
                 harness().textEntry().type("Arden");
-            else if (script->isAskingName())
-                tapCentre();
-            else if (!press(kScriptSkipButtonTag) && !press(QuestMessageDialog::kSkipButton))
+            else if (script->isAskingName() ||
+                     (!press(kScriptSkipButtonTag) && !press(QuestMessageDialog::kSkipButton)))
                 tapCentre();
             step(0.5);
             return true;

@@ -70,7 +70,7 @@ protected:
         MessageDialog* box = find<MessageDialog>(runningScene());
         if (!box)
             return {};
-        const std::string message = box->message();
+        std::string message = box->message();
         tapNode(*box->buttons()->childByTag(MessageDialog::kOkButton));
         step(0.1);
         return message;

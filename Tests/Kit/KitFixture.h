@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -147,7 +148,7 @@ protected:
     // Frames of 1/60 s for the given time.
     void run(double seconds)
     {
-        const int frames = static_cast<int>(seconds * 60 + 0.5);
+        const int frames = static_cast<int>(std::lround(seconds * 60));
         for (int i = 0; i < frames; ++i)
         {
             if (!transport_)

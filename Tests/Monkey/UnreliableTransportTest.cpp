@@ -107,7 +107,7 @@ TEST(UnreliableTransportTest, ShutdownEndsWhatIsHeldAsFailedOnce)
     int ended = 0;
     for (int i = 0; i < 5; ++i)
         network.start(request(i),
-                      [&](ke::HttpResponse response)
+                      [&](const ke::HttpResponse& response)
                       {
                           ++ended;
                           EXPECT_FALSE(response.succeeded);

@@ -76,8 +76,8 @@ TEST(Json, WrongTypesReadAsAbsentAndKeepTheField)
     int seen = 0;
     for (const JsonView element : root.array("list"))
         seen += element.exists() ? 1 : 0;
-    for (const JsonView element : root["obj"])
-        seen += element.exists() ? 100 : 100; // an object has no elements
+    for ([[maybe_unused]] const JsonView element : root["obj"])
+        seen += 100; // an object has no elements
     EXPECT_EQ(seen, 2);
 
     std::string text = "old";

@@ -24,7 +24,7 @@ using rapidjson::Value;
 
 fs::path freshFolder(const std::string& name)
 {
-    const fs::path folder = fs::temp_directory_path() / (name + "-" + std::to_string(std::random_device()()));
+    fs::path folder = fs::temp_directory_path() / (name + "-" + std::to_string(std::random_device()()));
     fs::remove_all(folder);
     fs::create_directories(folder);
     return folder;

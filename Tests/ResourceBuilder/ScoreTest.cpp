@@ -33,7 +33,7 @@ protected:
     void SetUp() override { std::filesystem::create_directories(folder); }
     std::filesystem::path write(const std::string& name, const std::string& text)
     {
-        const std::filesystem::path file = folder / name;
+        std::filesystem::path file = folder / name;
         std::ofstream(file) << text;
         return file;
     }
@@ -86,6 +86,8 @@ TEST_F(ScoreTest, ScoreMistakesNameTheirLine)
         {"tempo 60\nbars 1\nloop\npart pad\n C4:5\nend\n", "runs 1.000 s past the end"},
         {"tempo 60\nbars 1\npart pad\n @missing\nend\n", "no pattern named 'missing'"},
         {"tempo 60\npart pad\n C4:1\nend\n", "needs 'bars N' or 'length SECONDS'"},
+        {"tempo 60\nbars 1\nrate 0.5\nloop\npart pad\n C4:1\nend\n", "shorter than one sample"},
+        {"tempo 60\nlength 0.00001\nloop\npart pad\n C4:1\nend\n", "shorter than one sample"},
         {"tempo 60\nbars 1\nwobbly\n", ":3: unknown command 'wobbly'"},
     };
     for (const auto& [text, message] : cases)

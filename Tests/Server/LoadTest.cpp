@@ -61,7 +61,7 @@ public:
     // The reply's result; -1 when no reply came.
     int post(const std::string& path, const std::string& body, rapidjson::Document* json = nullptr)
     {
-        const auto response = http_.Post(path.c_str(), body, "application/x-www-form-urlencoded");
+        const auto response = http_.Post(path, body, "application/x-www-form-urlencoded");
         if (!response)
             return -1;
         rapidjson::Document document = decodeReply(response->body);
@@ -290,7 +290,8 @@ TEST_F(ServerLoadTest, AServerKilledInMidRequestKeepsWhatItReportedAndPaysNothin
                             {
                                 const std::lock_guard guard(reportedLock);
                                 if (n % 4 == 2 && !reported.empty())
-                                    id = std::next(reported.begin(), n % reported.size())->first;
+                                    id = std::next(reported.begin(), static_cast<std::ptrdiff_t>(n % reported.size()))
+                                             ->first;
                             }
                             const bool again = !id.empty();
                             if (!again)

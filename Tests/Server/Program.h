@@ -1,15 +1,13 @@
 #pragma once
 
+#include <csignal>
 #include <filesystem>
 #include <optional>
-#include <signal.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace servertest
 {

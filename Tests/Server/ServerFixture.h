@@ -131,7 +131,7 @@ protected:
     Answer post(const std::string& path, const std::string& body)
     {
         httplib::Client client("127.0.0.1", port_);
-        const auto response = client.Post(path.c_str(), body, "application/x-www-form-urlencoded");
+        const auto response = client.Post(path, body, "application/x-www-form-urlencoded");
         Answer answer;
         if (!response)
             return answer;

@@ -9,9 +9,9 @@
 #include "StateFixture.h"
 
 #include <SQLiteCpp/Database.h>
+#include <csignal>
 #include <httplib.h>
 #include <linux/capability.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -115,7 +115,7 @@ protected:
 int post(const std::string& address, const std::string& path, const std::string& body)
 {
     httplib::Client client("http://" + address);
-    const auto response = client.Post(path.c_str(), body, "application/x-www-form-urlencoded");
+    const auto response = client.Post(path, body, "application/x-www-form-urlencoded");
     if (!response)
         return -1;
     const Reply reply = Reply::fromText(response->body, true);
