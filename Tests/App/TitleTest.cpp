@@ -222,21 +222,29 @@ TEST_F(TitleTest, AServerInMaintenanceSaysSoAndStartsNoLogin)
 }
 
 // A server row of the title's table answers through the title, as its buttons do.
-TEST_F(TitleTest, AServerRowShowsItsMessageOnTheTitleAndLeavesItWaitingForTheLogin)
+TEST_F(TitleTest, TheServerTableListsTheServersInRowsThatLogInLikeTheButtons)
 {
     setClient(31);
     enterWithServers({1, 0});
-    auto row = ServListCell::create(title);
-    title->addChild(row);
-    row->SetServer(title->serverList()[1]);
-    row->OnEnterButton(nullptr);
+    title->CreateTableView();
+    ke::TableView& table = *title->childByTag<ke::TableView>(TitleLayer::kServerTableTag);
+    EXPECT_EQ(table.contentSize(), ke::Size(420, 190));
+    ASSERT_EQ(table.cellCount(), 2u);
+    EXPECT_EQ(title->cellSize(table, 0), ke::Size(220, 80));
+    // Only the title's own table gets the servers.
+    auto other = ke::TableView::create(title, {420, 190});
+    EXPECT_EQ(title->numberOfCells(*other), 0u);
+
+    auto* closed = dynamic_cast<ServListCell*>(table.cellAtIndex(1));
+    ASSERT_NE(closed, nullptr);
+    EXPECT_EQ(closed->server().serverId, "s2");
+    closed->OnEnterButton(nullptr);
     ASSERT_NE(dialog(), nullptr);
     EXPECT_EQ(dialog()->message(), "The server is currently under maintenance.\nPlease try again in a few minutes.");
     EXPECT_FALSE(title->loginPending());
     tapNode(*dialogButton(MessageDialog::kOkButton));
 
-    row->SetServer(title->serverList()[0]);
-    row->OnEnterButton(nullptr);
+    dynamic_cast<ServListCell*>(table.cellAtIndex(0))->OnEnterButton(nullptr);
     EXPECT_TRUE(title->loginPending());
     ASSERT_EQ(transport_->held.size(), 1u);
     EXPECT_EQ(transport_->held[0].request.url, "http://10.0.0.1:80/userinfo_v2.php");
