@@ -27,6 +27,9 @@ public:
         kServerButtonTag = 1400,
         kSkipButtonTag = 1050,
         kMainMenuButtonTag = 1022,
+        // The store pages of the other games: 1021, then 1031 to 1034.
+        kOtherGameTag = 1021,
+        kOtherGamesTag = 1031,
         kPressAnyKeyTag = 1101,
         kStoryTextTag = 990,
         kStoryPictureTag = 980,

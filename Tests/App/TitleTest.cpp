@@ -552,3 +552,27 @@ TEST_F(TitleTest, AListThatArrivesAfterTheTitleWasLeftTouchesNothing)
     EXPECT_EQ(main->childByTag(MessageDialogTag), nullptr);
     EXPECT_FALSE(stage_->isPaused());
 }
+
+// The menu answers tags that none of its items carries.
+TEST_F(TitleTest, TheUnofferedTagsOpenTheOtherGamesPagesAndTheMainMenu)
+{
+    enterWithServers({1});
+    const auto& pages = kelvadore::settings().otherGamePages;
+    const std::pair<int, size_t> links[] = {{1021, 0}, {1031, 1}, {1032, 2}, {1033, 3}, {1034, 4}};
+    for (const auto& [tag, page] : links)
+    {
+        auto item = ke::Node::make<ke::Node>();
+        item->setTag(tag);
+        title->MenuCallback(item.get());
+        const auto calls = host.takeCalls();
+        ASSERT_EQ(calls.size(), 1u) << tag;
+        EXPECT_EQ(calls[0].method, "OpenWebBrowser");
+        EXPECT_EQ(calls[0].arguments, std::vector<HostValue>{HostValue{pages[page]}}) << tag;
+    }
+
+    UserData::getInstance().is_seen_opening = true;
+    auto mainMenu = ke::Node::make<ke::Node>();
+    mainMenu->setTag(TitleLayer::kMainMenuButtonTag);
+    title->MenuCallback(mainMenu.get());
+    EXPECT_TRUE(onMainMenu());
+}
