@@ -43,6 +43,7 @@ constexpr int kResultMaintenance = 500;
 constexpr int kResultUpdate = 998;
 
 constexpr ke::Size kServerTableSize{420, 190};
+constexpr float kStoryOutline = 2;
 
 // A web notice address shorter than this cannot be a page.
 constexpr size_t kShortestNoticeAddress = 6;
@@ -651,6 +652,8 @@ void TitleLayer::showOpening()
     // Lines of a caption are centred on each other.
     story_ = ke::Label::create(kOpeningStart.get(), kDialogFont, 40, {}, ke::HAlign::Center, ke::VAlign::Top);
     story_->setColor(ke::kWhite);
+    // The captions stand over the story's pictures, the gate's bright heart among them.
+    story_->setOutline(ke::kBlack, kStoryOutline);
     story_->setAnchorPoint({0.5f, 0.5f});
     story_->setPosition(winSize_.width / 2, winSize_.height / 2);
     story_->setOpacity(0);

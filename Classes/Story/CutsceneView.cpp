@@ -24,6 +24,7 @@ namespace
 
 constexpr const char* kFont = "Fonts/AuctionGothic_Medium.ttf";
 constexpr float kCaptionSize = 40;
+constexpr float kCaptionOutline = 2;
 constexpr int kCaptionZ = 10;
 constexpr int kSkipMenuZ = 20;
 constexpr uint8_t kOpeningDim = 200;
@@ -122,6 +123,8 @@ void CutsceneView::startCutscene(int id)
         loadedGateSheet_ = true;
     auto caption = Label::create("", kFont, kCaptionSize);
     caption->setColor(kWhite);
+    // The captions stand over the story's pictures, the gate's bright heart among them.
+    caption->setOutline(kBlack, kCaptionOutline);
     caption->setAnchorPoint({0.5f, 0.5f});
     caption->setPosition(winSize_.width / 2, winSize_.height / 2);
     caption->setOpacity(0);
@@ -267,6 +270,7 @@ void CutsceneView::endEffect_gateEnding()
 
     auto touch = Label::create(kTouchTheScreen.get(), kFont, kCaptionSize);
     touch->setColor(kWhite);
+    touch->setOutline(kBlack, kCaptionOutline);
     touch->setAnchorPoint({0.5f, 0.5f});
     touch->setPosition(winSize_.width / 2, winSize_.height / 4);
     touch->setOpacity(0);
