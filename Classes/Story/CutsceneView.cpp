@@ -121,7 +121,8 @@ void CutsceneView::startCutscene(int id)
     // The gate's sheet belongs to the title and the main menu; a scene that has let it go gets it here.
     if (!stage().frames().find(kGateFrame) && stage().frames().addSheet(kGateSheet))
         loadedGateSheet_ = true;
-    auto caption = Label::create("", kFont, kCaptionSize);
+    // Lines of a caption are centred on each other: their padding blanks were set for that.
+    auto caption = Label::create("", kFont, kCaptionSize, {}, HAlign::Center, VAlign::Top);
     caption->setColor(kWhite);
     // The captions stand over the story's pictures, the gate's bright heart among them.
     caption->setOutline(kBlack, kCaptionOutline);
