@@ -376,7 +376,7 @@ void TitleLayer::MenuCallback(ke::Node* item)
         return Native::openWebbrowser(kelvadore::settings().otherGamePages[0]);
     if (tag >= kOtherGamesTag && tag < kOtherGamesTag + 4)
         return Native::openWebbrowser(
-            kelvadore::settings().otherGamePages[static_cast<size_t>(tag - kOtherGamesTag + 1)]);
+            kelvadore::settings().otherGamePages[static_cast<size_t>(tag - kOtherGamesTag) + 1]);
     if (tag == kMonthlyPassTag)
     {
         CoinShopCallback(nullptr);

@@ -74,10 +74,10 @@ protected:
     }
 
     // The title with its server list answered and the sounds preloaded.
-    TitleLayer& enterWithServers(const std::vector<int>& statuses, std::string extra = "")
+    TitleLayer& enterWithServers(const std::vector<int>& statuses, const std::string& extra = "")
     {
         enter();
-        answer(200, serverList(statuses, std::move(extra)));
+        answer(200, serverList(statuses, extra));
         run(1);
         host.takeCalls();
         return *title;

@@ -95,7 +95,7 @@ protected:
         button->activate();
         ok(give);
         settle();
-        const std::string notice = boxText(give);
+        std::string notice = boxText(give);
         ok(give);
         return notice;
     }
