@@ -886,8 +886,9 @@ std::vector<float> renderScore(const Score& score)
 
     if (score.loop)
     {
-        // What rings on past the end is what the start hears when the music comes round again.
-        for (std::size_t i = frames; i < total; ++i)
+        // What rings on past the end is what the start hears when the music comes round again; a loop of no
+        // frames has no start to hear it.
+        for (std::size_t i = frames; frames > 0 && i < total; ++i)
         {
             left[(i - frames) % frames] += left[i];
             right[(i - frames) % frames] += right[i];
