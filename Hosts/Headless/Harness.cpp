@@ -124,7 +124,11 @@ Color4 Harness::pixel(float x, float y) const
 bool Harness::shot(const std::filesystem::path& path)
 {
     draw();
-    return writePng(path.string(), context_->width(), context_->height(), pixels());
+    // A window shows the frame opaque, whatever alpha half-transparent drawing left in it; so does the shot.
+    std::vector<uint8_t> rgba = pixels();
+    for (size_t a = 3; a < rgba.size(); a += 4)
+        rgba[a] = 255;
+    return writePng(path.string(), context_->width(), context_->height(), rgba);
 }
 
 void Harness::tap(float x, float y)

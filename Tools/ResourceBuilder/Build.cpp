@@ -328,7 +328,12 @@ Surface renderPicture(const Picture& p, const TemplateLibrary& templates, const 
     }
     const std::string what = fmt::format("{}: {}", p.row->where(), p.name);
     if (!cut.active)
-        return renderSvg(svg, p.width, p.height, what);
+    {
+        Surface whole = renderSvg(svg, p.width, p.height, what);
+        if (const Value* amount = scope.find("sharpen"))
+            sharpen(whole, toNumber(*amount));
+        return whole;
+    }
     const CanvasCache::Shared whole = canvases.get(svg, cut.canvasWidth, cut.canvasHeight, what);
     Surface part = makeSurface(p.width, p.height);
     blit(*whole, part, -cut.x, -cut.y);
