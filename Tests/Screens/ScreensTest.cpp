@@ -20,6 +20,7 @@
 #include "Classes/Shop/ShopView.h"
 #include "Classes/State/StateHost.h"
 #include "Classes/State/UserData.h"
+#include "Classes/Story/CutsceneView.h"
 #include "Classes/union/UnionBuffView.h"
 #include "Classes/union/UnionGiveView.h"
 #include "Classes/union/UnionLayer.h"
@@ -233,6 +234,14 @@ DungeonLayer& inAFight(ke::Node& layer)
     dungeon.CreateEnemy();
     ke::stage().step(1.6f);
     return dungeon;
+}
+
+// The gate's ending, played frame by frame to the given second.
+void intoTheEnding(ke::Node& layer, int seconds)
+{
+    dynamic_cast<DungeonLayer&>(layer).CutsceneBox(kCutsceneGateEnding);
+    for (int frame = 0; frame < seconds * 60; ++frame)
+        ke::stage().step(1.0f / 60);
 }
 
 // The union pop-ups: a player without a union who may found one, and the master with the union's money to spend.
@@ -668,6 +677,9 @@ const Screen kScreens[] = {
          result->setPosition(win.width / 2, win.height / 2);
          layer.addChild(result, 19, kDungeonResultTag);
      }},
+    // The ending once every gate piece is found: the evil's last spell, then the sealed sword.
+    {"gate-ending-last-spell", kSceneDungeon, seatDungeons, [](ke::Node& layer) { intoTheEnding(layer, 15); }},
+    {"gate-ending-sealed-sword", kSceneDungeon, seatDungeons, [](ke::Node& layer) { intoTheEnding(layer, 42); }},
     // The kit's spare widgets, which no screen opens, laid over the main menu.
     {"sound-switches", kSceneMainMenu, herotest::SeatPlayer,
      [](ke::Node& layer)
