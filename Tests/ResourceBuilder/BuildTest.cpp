@@ -201,6 +201,19 @@ TEST_F(BuildTest, ASharpenedPictureStepsHarderAtItsEdgesAndKeepsItsFlatParts)
         EXPECT_EQ(alpha(s[row + x]), alpha(p[row + x])) << x;
         EXPECT_LE(red(s[row + x]), alpha(s[row + x])) << "premultiplied colour within its alpha at " << x;
     }
+
+    // A part of a canvas cannot be sharpened alone: its seams would show.
+    write(options.source / "Art/pictures/all.tsv", "part.png\t-\tstep\t4x4\tcanvas=8x4\tsharpen=1\n");
+    try
+    {
+        build(options);
+        FAIL() << "no error";
+    }
+    catch (const std::runtime_error& e)
+    {
+        EXPECT_NE(std::string(e.what()).find("all.tsv:1: part.png: sharpen= is for whole pictures"), std::string::npos)
+            << e.what();
+    }
 }
 
 // The digit atlas of the game's templates: every sign inked inside its own cell.

@@ -334,6 +334,9 @@ Surface renderPicture(const Picture& p, const TemplateLibrary& templates, const 
             sharpen(whole, toNumber(*amount));
         return whole;
     }
+    // Sharpening a part alone would mark the seams between the parts.
+    if (scope.find("sharpen"))
+        throw std::runtime_error(fmt::format("{}: sharpen= is for whole pictures, not parts of a canvas", what));
     const CanvasCache::Shared whole = canvases.get(svg, cut.canvasWidth, cut.canvasHeight, what);
     Surface part = makeSurface(p.width, p.height);
     blit(*whole, part, -cut.x, -cut.y);
