@@ -50,12 +50,23 @@ enum class Bad
     HugeNumbers,
     NegativeNumbers,
     AfterScreenGone,
+    RefusedAfterScreenGone,
 };
 
-constexpr const char* kBadNames[] = {"NoConnection",   "TimedOut",         "ServerError", "EmptyBody",
-                                     "Html",           "BadPercentEscape", "CutOffJson",  "TopLevelArray",
-                                     "DeepNesting",    "WrongTypes",       "HugeNumbers", "NegativeNumbers",
-                                     "AfterScreenGone"};
+constexpr const char* kBadNames[] = {"NoConnection",
+                                     "TimedOut",
+                                     "ServerError",
+                                     "EmptyBody",
+                                     "Html",
+                                     "BadPercentEscape",
+                                     "CutOffJson",
+                                     "TopLevelArray",
+                                     "DeepNesting",
+                                     "WrongTypes",
+                                     "HugeNumbers",
+                                     "NegativeNumbers",
+                                     "AfterScreenGone",
+                                     "RefusedAfterScreenGone"};
 
 // Every member name that some reply of the game is read for.
 constexpr const char* kMembers[] = {
@@ -335,6 +346,9 @@ ke::HttpResponse badReply(Bad bad, const std::string& tag)
     case Bad::AfterScreenGone:
         response.body = R"({"result":100})";
         break;
+    case Bad::RefusedAfterScreenGone:
+        response.body = R"({"result":800})";
+        break;
     }
     return response;
 }
@@ -587,6 +601,14 @@ void visibleItems(ke::Node& node, std::vector<ke::MenuItem*>& found)
         visibleItems(*child, found);
 }
 
+std::size_t actionsUnder(const ke::Node& node)
+{
+    std::size_t count = node.runningActionCount();
+    for (const auto& child : node.children())
+        count += actionsUnder(*child);
+    return count;
+}
+
 bool hasOverlay(ke::Node& node)
 {
     if (node.tag() == LoadingOverlayTag)
@@ -695,13 +717,32 @@ TEST_P(BadRepliesTest, TheScreenSettlesAndStillAnswers)
     const std::string tag = found->request.tag;
     held.erase(found);
 
-    if (bad == Bad::AfterScreenGone)
+    if (bad == Bad::AfterScreenGone || bad == Bad::RefusedAfterScreenGone)
     {
-        stage_->replaceScene(ke::Node::make<ke::Scene>());
+        // The game state still takes what the server did, but nothing of it shows, sounds or moves: neither on
+        // the screen now running nor on the one that has gone.
+        const std::shared_ptr<ke::Node> gone = mainLayer()->shared_from_this();
+        auto next = ke::Node::make<ke::Scene>();
+        const ke::Node* nextScene = next.get();
+        stage_->replaceScene(std::move(next));
         run(0.5);
+        const std::size_t effects = audio_->effects.size();
+        const std::string music = audio_->music;
+        const std::size_t actions = actionsUnder(*gone);
+        hostCalls();
         done(badReply(bad, tag));
         run(1);
         EXPECT_EQ(ke::assertionCount(), assertionsBefore);
+        EXPECT_EQ(stage_->runningScene(), nextScene) << "the reply changed the scene";
+        EXPECT_TRUE(nextScene->children().empty()) << "the reply put something on the screen now running";
+        EXPECT_EQ(audio_->effects.size(), effects) << "the reply played " << audio_->effects.back();
+        EXPECT_EQ(audio_->music, music) << "the reply changed the music";
+        const auto methods = hostMethods();
+        EXPECT_EQ(std::count_if(methods.begin(), methods.end(),
+                                [](const std::string& m) { return m.starts_with("Vibrate"); }),
+                  0)
+            << "the reply vibrated";
+        EXPECT_LE(actionsUnder(*gone), actions) << "the reply started actions on the screen that has gone";
         return;
     }
 
