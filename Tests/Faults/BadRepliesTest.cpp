@@ -344,7 +344,7 @@ ke::HttpResponse badReply(Bad bad, const std::string& tag)
         response.body = everyMember("-2147483648", 2);
         break;
     case Bad::AfterScreenGone:
-        response.body = R"({"result":100})";
+        response.body = R"({"result":100,"UserData":{"coin":4321}})";
         break;
     case Bad::RefusedAfterScreenGone:
         response.body = R"({"result":800})";
@@ -586,6 +586,11 @@ const Request kRequests[] = {
      [](ke::Node& layer) { dynamic_cast<FieldLayer&>(layer).RankingCallback(); }},
 };
 
+// The requests whose success carries the user document, which the game state takes wherever the player is by then.
+constexpr std::string_view kTakesUserDocument[] = {"BuyHero",      "ChargeHp",    "Upgrade",     "Enchant",
+                                                   "SkillLevelUp", "Coupon",      "DungeonHeal", "DungeonWalk",
+                                                   "FieldProcess", "FieldBattle", "UnionList",   "UnionManage"};
+
 // Every visible, enabled menu item under the node, in drawing order.
 void visibleItems(ke::Node& node, std::vector<ke::MenuItem*>& found)
 {
@@ -743,6 +748,11 @@ TEST_P(BadRepliesTest, TheScreenSettlesAndStillAnswers)
                   0)
             << "the reply vibrated";
         EXPECT_LE(actionsUnder(*gone), actions) << "the reply started actions on the screen that has gone";
+        if (bad == Bad::AfterScreenGone && std::find(std::begin(kTakesUserDocument), std::end(kTakesUserDocument),
+                                                     request.name) != std::end(kTakesUserDocument))
+        {
+            EXPECT_EQ(user().coin, 4321) << "the game state lost what the server did";
+        }
         return;
     }
 
