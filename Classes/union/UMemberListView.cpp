@@ -1,11 +1,15 @@
 #include "Classes/union/UMemberListView.h"
 
 #include "Classes/Kit/Layout.h"
+#include "Classes/State/ServerCall.h"
 #include "Classes/State/UserData.h"
 #include "Classes/union/UnionLayer.h"
+#include "Engine/Http.h"
 #include "Engine/Stage.h"
 
 #include <fmt/printf.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -16,12 +20,16 @@ constexpr ke::Color3 kGoldColour{226, 162, 9};
 constexpr float kRowLine = 73;
 constexpr float kGoldRight = 1040;
 constexpr int kGrades = 16;
+constexpr float kReloadDelay = 0.3f;
+constexpr const char* kReloadTimer = "reserveUMemberListDataUpdate";
+constexpr const char* kListPage = "/guild_list.php";
 
 constexpr Text kDonationCaption{"기부금 ", "Donation "};
 constexpr Text kGradeLine{"%s  랭크 %d", "%s  Rank. %d"};
 constexpr Text kExpelQuestion{"%s 님을 정말 연맹에서 추방하시겠습니까?\n추방하면 기부받은 Gold가 전부 반환됩니다.",
                               "Are you sure you want to expulsion [%s] from Guild?\nIf expulsion all donated gold will "
                               "be return."};
+constexpr Text kNoMembers{"연맹을 찾을 수 없습니다. ", "Can't find Guild."};
 
 UMemberListView* liveMemberList = nullptr;
 
@@ -178,6 +186,9 @@ bool UMemberListView::initWithLayer(UnionLayer* owner)
     if (!BaseLayer::init())
         return false;
     setTouchEnabled(true);
+    auto message = ke::Label::create("", kGameFont, 25);
+    message->setPosition(winSize_.width / 2, winSize_.height / 2 - 80);
+    addChild(std::move(message), 0, kMemberListMessageTag);
     auto table = ke::TableView::create(this, kTableSize);
     table->setDirection(ke::ScrollDirection::Vertical);
     table->setPosition(winSize_.width / 2 - 484, winSize_.height / 2 - 319);
@@ -195,6 +206,7 @@ void UMemberListView::onEnter()
 
 void UMemberListView::onExit()
 {
+    unscheduleAll();
     ke::stage().textures().remove("Images/Back/rank_back2.png");
     BaseLayer::onExit();
 }
@@ -203,6 +215,45 @@ void UMemberListView::reloadData()
 {
     if (table_)
         table_->reloadData();
+}
+
+void UMemberListView::RequestUMemberList()
+{
+    ServerCall(kListPage, "Union").player().send(this, &UMemberListView::OnUMemberListCompleted);
+}
+
+void UMemberListView::RequestUnionFind(const std::string& keyword)
+{
+    // The keyword goes percent-encoded, so whatever was typed stays one field.
+    ServerCall(kListPage, "UnionSearch")
+        .player()
+        .field("keyword", keyword)
+        .send(this, &UMemberListView::OnUMemberListCompleted);
+}
+
+void UMemberListView::OnUMemberListCompleted(const ke::HttpResponse&)
+{
+    reloadData();
+}
+
+void UMemberListView::removeUMemberListFromList(int index)
+{
+    const auto found = std::find_if(items_.begin(), items_.end(),
+                                    [index](const _UMemberListItem& item) { return item.index == index; });
+    if (found != items_.end())
+        items_.erase(found);
+    reloadData();
+    changedCallback_(this);
+    if (!items_.empty())
+        return;
+    if (auto* message = childByTag<ke::Label>(kMemberListMessageTag))
+        message->setString(kNoMembers.get());
+}
+
+void UMemberListView::reserveUMemberListDataUpdate()
+{
+    scheduleOnce(
+        kReloadTimer, [this] { reloadData(); }, kReloadDelay);
 }
 
 size_t UMemberListView::numberOfCells(ke::TableView& table)
