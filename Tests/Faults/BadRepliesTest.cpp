@@ -587,9 +587,9 @@ const Request kRequests[] = {
 };
 
 // The requests whose success carries the user document, which the game state takes wherever the player is by then.
-constexpr std::string_view kTakesUserDocument[] = {"BuyHero",      "ChargeHp",    "Upgrade",     "Enchant",
-                                                   "SkillLevelUp", "Coupon",      "DungeonHeal", "DungeonWalk",
-                                                   "FieldProcess", "FieldBattle", "UnionList",   "UnionManage"};
+constexpr std::string_view kTakesUserDocument[] = {
+    "BuyHero",     "ChargeHp",     "Upgrade",     "Enchant",   "SkillLevelUp", "Coupon",       "DungeonHeal",
+    "DungeonWalk", "FieldProcess", "FieldBattle", "UnionList", "UnionManage",  "DungeonFight", "DungeonFightReport"};
 
 // Every visible, enabled menu item under the node, in drawing order.
 void visibleItems(ke::Node& node, std::vector<ke::MenuItem*>& found)
