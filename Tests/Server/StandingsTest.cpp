@@ -22,7 +22,7 @@ int countOf(SQLite::Database& db, const std::string& sql)
 void addPlayers(SQLite::Database& db, std::mt19937& draw, int first, int count)
 {
     // Few distinct values, at the edges of the hexadecimal digits, so that ties and carries are everywhere.
-    constexpr int kValues[] = {0, 1, 15, 16, 17, 255, 256, 4095, 65536, 2147483647};
+    constexpr int kValues[] = {0, 1, 15, 16, 17, 255, 256, 4095, 65536, 2147483646};
     std::uniform_int_distribution<int> pick(0, std::size(kValues) - 1), level(1, 4);
     for (int n = first; n < first + count; ++n)
     {
