@@ -181,7 +181,7 @@ void DungeonLayer::OnProcessCompleted(const ke::HttpResponse& response)
     if (end == WalkEnd::Refused)
     {
         walkInFlight = false;
-        if (dungeonIndex < 1)
+        if (dungeonIndex < 1 || !isRunning())
             return;
         showErrorDialog(reply.result());
         if (!childByTag(QuestDialogTag))
@@ -196,8 +196,8 @@ void DungeonLayer::OnProcessCompleted(const ke::HttpResponse& response)
     user.ReadUserDocument(root, false);
     user.CalculateHeroStat();
 
-    // A reply that finds the run over already starts nothing.
-    if (dungeonIndex < 1)
+    // A reply that finds the run over, or the scene gone, starts nothing.
+    if (dungeonIndex < 1 || !isRunning())
     {
         walkInFlight = false;
         return;

@@ -165,6 +165,9 @@ void CouponView::OnMovUseCouponCompleted(const ke::HttpResponse& response)
         reply.root().read("event", event);
         UserData::getInstance().ReadUserDocument(reply.root(), false);
     }
+    // The pop-up has gone: the state has the coupon's gift, and nothing is left to tell it on.
+    if (!isRunning())
+        return;
     const CouponAnswer answer = CouponAnswerFor(result, event, UserData::isKorean());
     if (answer.clearsInput && editBox_)
         editBox_->setString("");

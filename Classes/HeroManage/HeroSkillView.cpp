@@ -141,7 +141,8 @@ void HeroSkillView::OnMovHeroSkillCompleted(const ke::HttpResponse& response)
 {
     DisableLoadingOnTop();
     const Reply reply = Reply::raw(response);
-    if (!reply.answered())
+    // Nothing of the skill is kept but what this pop-up shows.
+    if (!reply.answered() || !isRunning())
         return;
     if (info_)
         info_->setVisible(false);
@@ -290,6 +291,11 @@ void HeroSkillView::OnMovHeroSkillUpCompleted(const ke::HttpResponse& response)
 {
     DisableLoadingOnTop();
     const Reply reply = Reply::raw(response);
+    if (reply.succeeded())
+        UserData::getInstance().ReadUserDocument(reply.root(), false);
+    // The pop-up has gone: the state has the new level, and nothing is left to show it on.
+    if (!isRunning())
+        return;
     if (!reply.answered())
     {
         if (train_)
@@ -305,7 +311,6 @@ void HeroSkillView::OnMovHeroSkillUpCompleted(const ke::HttpResponse& response)
         return reserveMessageBox(kTrainFailed.get());
     }
     outcome_ = 0;
-    UserData::getInstance().ReadUserDocument(reply.root(), false);
     reply.root().read("success", outcome_);
 
     if (outcome_ == kSkillAtTopCode)

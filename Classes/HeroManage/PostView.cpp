@@ -196,7 +196,7 @@ void PostViewCell::OnReadPostItemCompleted(int id, const ke::HttpResponse& respo
         return;
     if (parsingPostItemResult(response.body) != kResultOk)
         return;
-    if (const std::shared_ptr<PostView> view = view_.lock())
+    if (const std::shared_ptr<PostView> view = view_.lock(); view && view->isRunning())
         view->removePostFromList(id);
 }
 
@@ -270,7 +270,8 @@ void PostView::RequestPostList()
 void PostView::OnMovPostListCompleted(const ke::HttpResponse& response)
 {
     DisableLoadingOnTop();
-    if (!response.succeeded || response.body.empty())
+    // The list is this box's alone: a box that has gone builds no rows.
+    if (!response.succeeded || response.body.empty() || !isRunning())
         return;
     readPostList(response.body);
 }
@@ -341,7 +342,7 @@ void PostView::OnReadPostItemCompleted(const ke::HttpResponse& response)
     receiptAnalytics("Receive All Post");
     if (!response.succeeded || response.body.empty())
         return;
-    if (parsingPostItemResult(response.body) != kResultOk)
+    if (parsingPostItemResult(response.body) != kResultOk || !isRunning())
         return;
     posts_.clear();
     if (table_)

@@ -267,7 +267,8 @@ void RankingView::OnMovRankingCompleted(const ke::HttpResponse& response)
 {
     DisableLoadingOnTop();
     const Reply reply = Reply::raw(response);
-    if (!acceptReply(reply, "ranking"))
+    // The boards are this view's alone: nothing to keep once it has gone.
+    if (!isRunning() || !acceptReply(reply, "ranking"))
         return;
     ReadRanking(reply.object("ranking"), boards_);
     if (boards_.notice)
@@ -354,7 +355,7 @@ void NoticeView::OnMovNoticeCompleted(const ke::HttpResponse& response)
 {
     DisableLoadingOnTop();
     const Reply reply = Reply::raw(response);
-    if (!acceptReply(reply, "weeknotice"))
+    if (!isRunning() || !acceptReply(reply, "weeknotice"))
         return;
     if (const auto notice = reply.object("weeknotice")["notice1"].toString())
         showNotice(DecodedForShow(*notice));

@@ -241,8 +241,11 @@ void RouletteView::OnMessageBoxShopButton(ke::Node* dialog)
 
 void RouletteView::showErrorDialog(int code)
 {
-    SoundManager::sharedManager().PlayEffectVib(kButtonClickSound, false, true, 10);
     busy = false;
+    // Only a late reply asks once the wheel has gone; there is nothing to tell it on.
+    if (!isRunning())
+        return;
+    SoundManager::sharedManager().PlayEffectVib(kButtonClickSound, false, true, 10);
     const std::string text = RouletteErrorText(code, korean());
     if (code == kRouletteNotEnoughGold)
         return MessageDialogBoxWithCallback(text, &RouletteView::OnMessageBoxShopButton);
@@ -301,6 +304,9 @@ void RouletteView::OnTicketCompleted(const ke::HttpResponse& response)
     roulette.read("rticket", user.rouletteticket);
     roulette.read("abp", user.abpotion);
     roulette.read("pup", user.pupotion);
+    // The wheel has gone: the state has the pockets, and nothing is left to show them on.
+    if (!isRunning())
+        return;
     QuestDialogBox(kPocketsBought.get(), kRouletteKeeperFace);
     showPockets(user.rouletteticket);
     FireChangedCallback();
@@ -347,7 +353,9 @@ void RouletteView::OnRouletteCompleted(const ke::HttpResponse& response)
     prize_.antiBreakPotions = roulette["gabpotion"].toInt().value_or(0);
     prize_.probUpPotions = roulette["gpupotion"].toInt().value_or(0);
     prize_.gold = roulette["gcoin"].toTime().value_or(0);
-    startEffect_result();
+    // The wheel has gone: the state has the prize, but no wheel turns for it.
+    if (isRunning())
+        startEffect_result();
     Native::saveAchievementGooglePlay(kAchievement, 1);
 }
 

@@ -211,6 +211,8 @@ void SettingView::RequestChangeName(const std::string& name)
 void SettingView::OnMovChangeNameCompleted(const ke::HttpResponse& response)
 {
     DisableLoadingOnTop();
+    if (!isRunning())
+        return;
     switch (Reply::decoded(response).result())
     {
     case 800:

@@ -135,6 +135,9 @@ void SceneSkeleton::OnQuestDialogBoxOkButton(ke::Node* dialog)
 
 void SceneSkeleton::showErrorDialog(int code)
 {
+    // Only a late reply asks once the screen has gone; there is nothing to tell it on.
+    if (!isRunning())
+        return SetBusy(false);
     SoundManager::sharedManager().PlayEffectVib(kButtonClickSound, false, true, 10);
     refreshFromState();
     SetBusy(false);

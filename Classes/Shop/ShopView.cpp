@@ -363,7 +363,9 @@ void ShopView::OnChargeCompleted(const ke::HttpResponse& response)
     const ChargeVerdict verdict = JudgeCharge(reached, result, korean());
     OnPurchaseItemComplete(verdict.changed);
     advance(PurchaseEvent::ReceiptJudged);
-    MessageBox(verdict.message);
+    // The shop has gone: the state has the coins, and nothing is left to tell it on.
+    if (isRunning())
+        MessageBox(verdict.message);
 }
 
 void ShopView::OnPurchaseItemComplete(bool changed)

@@ -124,7 +124,7 @@ void UnionBuffView::RequestUnionBuff()
 void UnionBuffView::OnMovUnionBuffCompleted(const ke::HttpResponse& response)
 {
     DisableLoadingOnTop();
-    if (!response.succeeded || !status_)
+    if (!response.succeeded || !status_ || !isRunning())
         return;
     const Reply reply = Reply::raw(response);
     if (!reply.answered())

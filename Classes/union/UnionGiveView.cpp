@@ -191,11 +191,14 @@ void UnionGiveView::OnMovUnionGiveCompleted(const ke::HttpResponse& response)
     if (!reply.answered())
         return;
     const std::optional<int> result = reply["result"].toInt();
-    reserveMessageBox(UnionGiveAnswerFor(result, UserData::isKorean()));
-    if (result != kResultOk)
+    if (result == kResultOk)
+        UserData::getInstance().ReadUserDocument(reply.root(), false);
+    // The pop-up has gone: the state has the gift, and nothing is left to tell it on.
+    if (!isRunning())
         return;
-    UserData::getInstance().ReadUserDocument(reply.root(), false);
-    OnUserInfoChanged();
+    reserveMessageBox(UnionGiveAnswerFor(result, UserData::isKorean()));
+    if (result == kResultOk)
+        OnUserInfoChanged();
 }
 
 void UnionGiveView::OnUserInfoChanged()

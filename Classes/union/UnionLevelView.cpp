@@ -136,7 +136,7 @@ void UnionLevelView::RequestUnionLevel()
 void UnionLevelView::OnMovUnionLevelCompleted(const ke::HttpResponse& response)
 {
     DisableLoadingOnTop();
-    if (!response.succeeded || !status_)
+    if (!response.succeeded || !status_ || !isRunning())
         return;
     const Reply reply = Reply::raw(response);
     if (!reply.answered())

@@ -187,11 +187,17 @@ void UnionMakeView::OnMovUnionMakeCompleted(const ke::HttpResponse& response)
     if (!reply.answered())
         return;
     const UnionMakeAnswer answer = UnionMakeAnswerFor(reply["result"].toInt(), UserData::isKorean());
+    if (answer.kind == UnionMakeAnswer::Founded)
+    {
+        UserData::getInstance().ReadUserDocument(reply.root(), false);
+        kelvadore::Native::saveAchievementGooglePlay(kUnionAchievement, 1);
+    }
+    // The pop-up has gone: the state has the new union, and nothing is left to show it on.
+    if (!isRunning())
+        return;
     switch (answer.kind)
     {
     case UnionMakeAnswer::Founded:
-        UserData::getInstance().ReadUserDocument(reply.root(), false);
-        kelvadore::Native::saveAchievementGooglePlay(kUnionAchievement, 1);
         // The notice would belong to the pop-up, which closes now: the new union on the scene says it instead.
         if (editBox_)
             editBox_->setString("");
