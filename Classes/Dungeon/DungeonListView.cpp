@@ -6,15 +6,14 @@
 #include "Classes/State/Text.h"
 #include "Classes/State/UserData.h"
 #include "Engine/Log.h"
-#include "Engine/Stage.h"
-
-#include <algorithm>
 
 namespace
 {
 constexpr const char* kFont = "Fonts/AuctionGothic_Medium.ttf";
 constexpr ke::Size kCellSize{1083, 108};
 constexpr ke::Size kTableSize{1083, 568};
+// The table's bottom left, from the window's centre.
+constexpr ke::Vec2 kTableOffset{-483, -319};
 constexpr ke::Color3 kProgressColour{226, 162, 9};
 constexpr float kReloadDelay = 0.35f;
 constexpr const char* kReloadTimer = "reserveDungeonListDataUpdate";
@@ -102,29 +101,18 @@ void DungeonListViewCell::OnOkButton(ke::Node*)
 
 // ---- The list ---------------------------------------------------------------------------------------------------
 
-DungeonListView::DungeonListView() = default;
+DungeonListView::DungeonListView() : ListTable(kCellSize) {}
 
 DungeonListView::~DungeonListView() = default;
 
 bool DungeonListView::initWithLayer(DungeonLayer* layer)
 {
-    if (!BaseLayer::init())
+    if (!initList(layer))
         return false;
-    owner_ = layer;
-    setTouchEnabled(true);
     auto message = makeLabel(25, {winSize_.width / 2, winSize_.height / 2 + 16}, {0.5f, 0.5f});
     addChild(message, 0, kDungeonListMessageTag);
-    CreateTableView();
+    CreateTableView(kTableSize, kTableOffset);
     return true;
-}
-
-void DungeonListView::CreateTableView()
-{
-    table_ = ke::TableView::create(this, kTableSize);
-    table_->setDirection(ke::ScrollDirection::Vertical);
-    table_->setPosition(winSize_.width / 2 - 483, winSize_.height / 2 - 319);
-    addChild(table_, 1, kDungeonTableTag);
-    table_->reloadData();
 }
 
 void DungeonListView::onEnter()
@@ -132,16 +120,8 @@ void DungeonListView::onEnter()
     BaseLayer::onEnter();
     setBackEnabled(true);
     items_.clear();
-    if (table_)
-        table_->reloadData();
+    reloadRows();
     RequestDungeonList();
-}
-
-void DungeonListView::onExit()
-{
-    unscheduleAll();
-    ke::stage().textures().remove("Images/Back/rank_back2.png");
-    BaseLayer::onExit();
 }
 
 void DungeonListView::RequestDungeonList()
@@ -170,17 +150,12 @@ void DungeonListView::readDungeonList(std::string_view text)
     UserData& user = UserData::getInstance();
     user.ReadUserDocument(reply.root(), false);
     items_ = DungeonListItems(user, UserData::isKorean());
-    if (table_)
-        table_->reloadData();
+    reloadRows();
 }
 
 void DungeonListView::removeDungeonListFromList(int index)
 {
-    std::erase_if(items_, [index](const _DungeonListItem& item) { return item.index == index; });
-    if (table_)
-        table_->reloadData();
-    changedCallback_(this);
-    if (!items_.empty())
+    if (!removeItem(index))
         return;
     if (auto* message = childByTag<ke::Label>(kDungeonListMessageTag))
         message->setString(kNoDungeon.get());
@@ -189,38 +164,7 @@ void DungeonListView::removeDungeonListFromList(int index)
 
 void DungeonListView::reserveDungeonListDataUpdate()
 {
-    scheduleOnce(
-        kReloadTimer,
-        [this]
-        {
-            if (table_)
-                table_->reloadData();
-        },
-        kReloadDelay);
-}
-
-size_t DungeonListView::numberOfCells(ke::TableView& table)
-{
-    return table.tag() == kDungeonTableTag ? items_.size() : 0;
-}
-
-ke::Size DungeonListView::cellSize(ke::TableView&, size_t)
-{
-    return kCellSize;
-}
-
-ke::TableViewCellPtr DungeonListView::cellAtIndex(ke::TableView& table, size_t index)
-{
-    auto cell = table.dequeueCell<DungeonListViewCell>();
-    if (!cell)
-    {
-        cell = ke::Node::make<DungeonListViewCell>();
-        cell->init();
-    }
-    if (index < items_.size())
-        cell->setItem(items_[index], owner_, this);
-    cell->UpdateData();
-    return cell;
+    reloadRowsAfter(kReloadTimer, kReloadDelay);
 }
 
 void DungeonListView::CreateCloseButton()

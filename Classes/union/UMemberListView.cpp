@@ -3,7 +3,6 @@
 #include "Classes/Kit/Layout.h"
 #include "Classes/State/UserData.h"
 #include "Classes/union/UnionLayer.h"
-#include "Engine/Stage.h"
 
 #include <fmt/printf.h>
 
@@ -11,6 +10,8 @@ namespace
 {
 constexpr ke::Size kTableSize{1083, 398};
 constexpr ke::Size kRowSize{1083, 118};
+// The table's bottom left, from the window's centre.
+constexpr ke::Vec2 kTableOffset{-484, -319};
 constexpr ke::Color3 kNameColour{251, 232, 135};
 constexpr ke::Color3 kGoldColour{226, 162, 9};
 constexpr float kRowLine = 73;
@@ -22,8 +23,6 @@ constexpr Text kGradeLine{"%s  랭크 %d", "%s  Rank. %d"};
 constexpr Text kExpelQuestion{"%s 님을 정말 연맹에서 추방하시겠습니까?\n추방하면 기부받은 Gold가 전부 반환됩니다.",
                               "Are you sure you want to expulsion [%s] from Guild?\nIf expulsion all donated gold will "
                               "be return."};
-
-UMemberListView* liveMemberList = nullptr;
 
 ke::Label* addLabel(ke::Node& parent, float size, ke::Color3 colour, ke::Vec2 anchor, ke::Vec2 at, int tag)
 {
@@ -156,34 +155,15 @@ void UMemberListViewCell::OnUMemberListButton(ke::Node*)
 
 // ---- The table --------------------------------------------------------------------------------------------------
 
-UMemberListView::UMemberListView()
-{
-    liveMemberList = this;
-}
+UMemberListView::UMemberListView() : ListTable(kRowSize) {}
 
-UMemberListView::~UMemberListView()
-{
-    if (liveMemberList == this)
-        liveMemberList = nullptr;
-}
-
-UMemberListView* UMemberListView::instance()
-{
-    return liveMemberList;
-}
+UMemberListView::~UMemberListView() = default;
 
 bool UMemberListView::initWithLayer(UnionLayer* owner)
 {
-    owner_ = owner;
-    if (!BaseLayer::init())
+    if (!initList(owner))
         return false;
-    setTouchEnabled(true);
-    auto table = ke::TableView::create(this, kTableSize);
-    table->setDirection(ke::ScrollDirection::Vertical);
-    table->setPosition(winSize_.width / 2 - 484, winSize_.height / 2 - 319);
-    table_ = table;
-    addChild(std::move(table), 1, kMemberTableTag);
-    table_->reloadData();
+    CreateTableView(kTableSize, kTableOffset);
     return true;
 }
 
@@ -191,40 +171,4 @@ void UMemberListView::onEnter()
 {
     BaseLayer::onEnter();
     items_.clear();
-}
-
-void UMemberListView::onExit()
-{
-    ke::stage().textures().remove("Images/Back/rank_back2.png");
-    BaseLayer::onExit();
-}
-
-void UMemberListView::reloadData()
-{
-    if (table_)
-        table_->reloadData();
-}
-
-size_t UMemberListView::numberOfCells(ke::TableView& table)
-{
-    return table.tag() == kMemberTableTag ? items_.size() : 0;
-}
-
-ke::Size UMemberListView::cellSize(ke::TableView&, size_t)
-{
-    return kRowSize;
-}
-
-ke::TableViewCellPtr UMemberListView::cellAtIndex(ke::TableView& table, size_t index)
-{
-    std::shared_ptr<UMemberListViewCell> cell = table.dequeueCell<UMemberListViewCell>();
-    if (!cell)
-    {
-        cell = ke::Node::make<UMemberListViewCell>();
-        cell->init();
-    }
-    if (index < items_.size())
-        cell->setItem(items_[index], owner_, this);
-    cell->UpdateData();
-    return cell;
 }

@@ -1,20 +1,16 @@
 #pragma once
 
-#include "Classes/Kit/BaseLayer.h"
-#include "Classes/Kit/CallWithNode.h"
+#include "Classes/Kit/ListTable.h"
+#include "Classes/Kit/LiveInstance.h"
 #include "Classes/union/UnionRules.h"
 #include "Engine/Label.h"
 #include "Engine/Menu.h"
 #include "Engine/Sprite.h"
-#include "Engine/TableView.h"
-
-#include <memory>
-#include <vector>
 
 class UnionLayer;
 class UMemberListView;
 
-inline constexpr int kMemberTableTag = 100;
+inline constexpr int kMemberTableTag = kListTableTag;
 
 // One member of the own union: name, grade and level, last connection, introduction, donations, and, for the
 // master looking at someone else, the expel button.
@@ -59,44 +55,18 @@ private:
 };
 
 // The table of the own union's members, filled from each list reply that carries them.
-class UMemberListView : public BaseLayer, public ke::TableViewSource
+class UMemberListView : public ListTable<UMemberListView, UMemberListViewCell, _UMemberListItem, UnionLayer>,
+                        public LiveInstance<UMemberListView>
 {
 public:
     UMemberListView();
     ~UMemberListView() override;
 
-    // The live member list, or null.
-    static UMemberListView* instance();
-
     bool initWithLayer(UnionLayer* owner);
-    template <typename T> void SetCloseCallback(T* target, std::type_identity_t<NodeHandler<T>> handler)
-    {
-        closeCallback_ = CallWithNode(target, handler);
-    }
-    template <typename T> void SetChangedCallback(T* target, std::type_identity_t<NodeHandler<T>> handler)
-    {
-        if (target && handler)
-            changedCallback_ = CallWithNode(target, handler);
-    }
 
     void onEnter() override;
-    void onExit() override;
 
     void clearItems() { items_.clear(); }
     void addItem(_UMemberListItem item) { items_.push_back(std::move(item)); }
-    void reloadData();
-
-    size_t numberOfCells(ke::TableView& table) override;
-    ke::Size cellSize(ke::TableView& table, size_t index) override;
-    ke::TableViewCellPtr cellAtIndex(ke::TableView& table, size_t index) override;
-
-    const std::vector<_UMemberListItem>& items() const { return items_; }
-    ke::TableView* table() const { return table_.get(); }
-
-private:
-    std::vector<_UMemberListItem> items_;
-    std::shared_ptr<ke::TableView> table_;
-    UnionLayer* owner_ = nullptr;
-    CallWithNode closeCallback_;
-    CallWithNode changedCallback_;
+    void reloadData() { reloadRows(); }
 };

@@ -9,24 +9,21 @@
 #include "Classes/State/UserData.h"
 #include "Classes/union/UnionLayer.h"
 #include "Engine/Http.h"
-#include "Engine/Stage.h"
 
 #include <fmt/printf.h>
-
-#include <algorithm>
 
 namespace
 {
 constexpr ke::Size kCellSize{1083, 123};
 constexpr ke::Size kTableSize{1083, 488};
+// The table's bottom left, from the window's centre.
+constexpr ke::Vec2 kTableOffset{-484, -319};
 constexpr ke::Color3 kMembersColour{226, 162, 9};
 constexpr float kReloadDelay = 0.3f;
 constexpr const char* kReloadTimer = "reserveUnionListDataUpdate";
 // Joining counts for the union achievement, one step.
 constexpr int kUnionAchievement = 4;
 constexpr Text kNoUnion{"연맹을 찾을 수 없습니다.. ", "Can't find Guilds."};
-
-UnionListView* liveBrowser = nullptr;
 
 ke::LabelPtr makeLabel(float size, ke::Vec2 at, ke::Vec2 anchor)
 {
@@ -143,41 +140,18 @@ void UnionListViewCell::OnCancelButton(ke::Node* dialog)
 
 // ---- The browser ------------------------------------------------------------------------------------------------
 
-UnionListView::UnionListView()
-{
-    liveBrowser = this;
-}
+UnionListView::UnionListView() : ListTable(kCellSize) {}
 
-UnionListView::~UnionListView()
-{
-    if (liveBrowser == this)
-        liveBrowser = nullptr;
-}
-
-UnionListView* UnionListView::instance()
-{
-    return liveBrowser;
-}
+UnionListView::~UnionListView() = default;
 
 bool UnionListView::initWithLayer(UnionLayer* owner)
 {
-    if (!BaseLayer::init())
+    if (!initList(owner))
         return false;
-    owner_ = owner;
-    setTouchEnabled(true);
     auto message = makeLabel(25, {winSize_.width / 2, winSize_.height / 2 - 80}, Anchor::Centre);
     addChild(std::move(message), 0, kUnionListMessageTag);
-    CreateTableView();
+    CreateTableView(kTableSize, kTableOffset);
     return true;
-}
-
-void UnionListView::CreateTableView()
-{
-    table_ = ke::TableView::create(this, kTableSize);
-    table_->setDirection(ke::ScrollDirection::Vertical);
-    table_->setPosition(winSize_.width / 2 - 484, winSize_.height / 2 - 319);
-    addChild(table_, 1, kUnionTableTag);
-    table_->reloadData();
 }
 
 void UnionListView::onEnter()
@@ -185,16 +159,8 @@ void UnionListView::onEnter()
     BaseLayer::onEnter();
     setBackEnabled(true);
     items_.clear();
-    if (table_)
-        table_->reloadData();
+    reloadRows();
     RequestUnionList();
-}
-
-void UnionListView::onExit()
-{
-    unscheduleAll();
-    ke::stage().textures().remove("Images/Back/rank_back2.png");
-    BaseLayer::onExit();
 }
 
 void UnionListView::RequestUnionList()
@@ -231,17 +197,12 @@ void UnionListView::readUnionList(std::string_view text)
     if (!listed)
         return;
     items_ = std::move(*listed);
-    if (table_)
-        table_->reloadData();
+    reloadRows();
 }
 
 void UnionListView::removeUnionListFromList(int index)
 {
-    std::erase_if(items_, [index](const _UnionListItem& item) { return item.index == index; });
-    if (table_)
-        table_->reloadData();
-    changedCallback_(this);
-    if (!items_.empty())
+    if (!removeItem(index))
         return;
     if (auto* message = childByTag<ke::Label>(kUnionListMessageTag))
         message->setString(kNoUnion.get());
@@ -249,36 +210,5 @@ void UnionListView::removeUnionListFromList(int index)
 
 void UnionListView::reserveUnionListDataUpdate()
 {
-    scheduleOnce(
-        kReloadTimer,
-        [this]
-        {
-            if (table_)
-                table_->reloadData();
-        },
-        kReloadDelay);
-}
-
-size_t UnionListView::numberOfCells(ke::TableView& table)
-{
-    return table.tag() == kUnionTableTag ? items_.size() : 0;
-}
-
-ke::Size UnionListView::cellSize(ke::TableView&, size_t)
-{
-    return kCellSize;
-}
-
-ke::TableViewCellPtr UnionListView::cellAtIndex(ke::TableView& table, size_t index)
-{
-    auto cell = table.dequeueCell<UnionListViewCell>();
-    if (!cell)
-    {
-        cell = ke::Node::make<UnionListViewCell>();
-        cell->init();
-    }
-    if (index < items_.size())
-        cell->setItem(items_[index], owner_, this);
-    cell->UpdateData();
-    return cell;
+    reloadRowsAfter(kReloadTimer, kReloadDelay);
 }
