@@ -116,12 +116,8 @@ void CouponView::ConfirmCouponInput()
 void CouponView::MessageDialogBoxWithCallback(const std::string& text, NodeHandler<CouponView> ok,
                                               NodeHandler<CouponView> cancel)
 {
-    auto dialog = MessageDialog::create(text, this, ok, cancel);
-    if (!dialog)
-        return;
-    busy_ = true;
-    dialog->setPosition(centre_);
-    addChild(std::move(dialog), kMessageDialogZ, MessageDialogTag);
+    if (AddDialog(MessageDialog::create(text, this, ok, cancel)))
+        busy_ = true;
 }
 
 void CouponView::OnMessageBoxOkButton(ke::Node* dialog)

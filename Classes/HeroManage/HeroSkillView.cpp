@@ -5,6 +5,7 @@
 #include "Classes/HeroManage/HeroRules.h"
 #include "Classes/HeroManage/HeroTexts.h"
 #include "Classes/HeroManage/ReinforceRules.h"
+#include "Classes/Kit/Layout.h"
 #include "Classes/State/Reply.h"
 #include "Classes/State/ServerCall.h"
 #include "Classes/State/UserData.h"
@@ -44,7 +45,7 @@ std::shared_ptr<ke::ColorLayer> panel(float width, float height)
 std::shared_ptr<ke::Label> label(const std::string& text, float size, ke::Vec2 anchor, ke::Vec2 at,
                                  ke::Color3 colour = ke::kWhite)
 {
-    auto made = ke::Label::create(text, kPopupFont, size);
+    auto made = ke::Label::create(text, kGameFont, size);
     made->setAnchorPoint(anchor);
     made->setPosition(at);
     made->setColor(colour);
@@ -71,7 +72,6 @@ bool HeroSkillView::initWithLayer(int heroSlot, int reserved, HeroLayer* owner)
 void HeroSkillView::onEnter()
 {
     MenuPopup::onEnter();
-    setBackEnabled(true);
     if (!menu_)
         build();
 }
@@ -86,13 +86,13 @@ void HeroSkillView::build()
     // The leader boards' sheet: this pop-up draws nothing of it, so it may be missing.
     ke::stage().frames().addSheet(kSheet);
     AddDimLayer();
-    AddBackPanel(kRankBack, {0, -7});
+    AddPanel(kLargePopupPanel, {0, -7});
 
     auto info = label(kReceiving.get(), 25, {0.5f, 0.5f}, {cx, cy});
     info_ = info.get();
     addChild(std::move(info), 2);
 
-    ke::Menu* menu = AddMenuWithCloseButton({250, 248});
+    ke::Menu* menu = AddCloseButton(kLargePanelCloseAt, kCloseMenuZ);
     menu_ = menu;
     auto train = MakeButton(korean ? "btn_enforce_kr_normal.png" : "btn_enforce_en_normal.png",
                             korean ? "btn_enforce_kr_selected.png" : "btn_enforce_en_selected.png", true, kTrainButton);
@@ -194,7 +194,7 @@ void HeroSkillView::showSkill()
     title->setPosition(cx - 155, cy + 116);
     addChild(std::move(title), 3);
     addChild(label(korean ? namekr_ : name_, 28, {0, 1}, {cx - 140, cy + 206}, kNameColour), 4);
-    auto message = ke::Label::create(korean ? messagekr_ : message_, kPopupFont, 22, {400, 100}, ke::HAlign::Left,
+    auto message = ke::Label::create(korean ? messagekr_ : message_, kGameFont, 22, {400, 100}, ke::HAlign::Left,
                                      ke::VAlign::Center);
     message->setAnchorPoint({0, 1});
     message->setPosition(cx - 140, cy + 196);
@@ -209,7 +209,7 @@ void HeroSkillView::showSkill()
         auto back = panel(230, 210);
         back->setPosition(x - 115, y0 - 105);
         addChild(std::move(back), 3);
-        auto text = ke::Label::create(korean ? steps[k]->textkr : steps[k]->text, kPopupFont, 24, {220, 200},
+        auto text = ke::Label::create(korean ? steps[k]->textkr : steps[k]->text, kGameFont, 24, {220, 200},
                                       ke::HAlign::Center, ke::VAlign::Center);
         text->setAnchorPoint({0.5f, 0.5f});
         text->setPosition(x, y0);
@@ -241,7 +241,7 @@ void HeroSkillView::showRate()
 void HeroSkillView::onBack()
 {
     if (!busy_)
-        fireClose();
+        FireCloseCallback();
 }
 
 void HeroSkillView::ButtonCallback(ke::Node* sender)
@@ -396,21 +396,18 @@ void HeroSkillView::playEffect_failure()
 
 void HeroSkillView::MessageBox(DialogText text)
 {
-    MenuPopup::MessageBox(std::move(text));
+    PopupView::MessageBox(std::move(text));
     if (childByTag(MessageDialogTag))
         busy_ = true;
 }
 
 void HeroSkillView::MessageDialogBoxWithCallback(DialogText text, NodeHandler<HeroSkillView> ok)
 {
-    auto dialog = MessageDialog::create(std::move(text), this, ok, nullptr);
-    if (!dialog)
+    if (!AddDialog(MessageDialog::create(std::move(text), this, ok, nullptr)))
         return;
     busy_ = true;
     if (menu_)
         menu_->setEnabled(false);
-    dialog->setPosition(winSize_.width / 2, winSize_.height / 2);
-    addChild(std::move(dialog), kMessageDialogZ, MessageDialogTag);
 }
 
 void HeroSkillView::OnMessageBoxOkButton(ke::Node* node)
@@ -434,13 +431,12 @@ void HeroSkillView::OnMessageBoxShopButton(ke::Node* dialog)
     busy_ = false;
     // The owner removes this pop-up when it closes: hold it for the shop.
     const std::shared_ptr<HeroLayer> owner = owner_.lock();
-    fireClose();
+    FireCloseCallback();
     if (owner)
         owner->CoinShopCallback(nullptr);
 }
 
 void HeroSkillView::OnUserInfoChanged()
 {
-    if (changed_)
-        changed_(this);
+    FireChangedCallback();
 }

@@ -208,24 +208,17 @@ void RouletteView::OnQuestDialogBoxOkButton(ke::Node* dialog)
 
 void RouletteView::BuyDialogBox(const std::string& text)
 {
-    auto dialog = MessageDialog::create(text, this, &RouletteView::OnBuyOkButton, &RouletteView::OnBuyCancelButton);
-    if (!dialog)
-        return;
-    busy = true;
-    dialog->setPosition(centre_);
-    addChild(std::move(dialog), kMessageDialogZ, MessageDialogTag);
+    if (AddDialog(MessageDialog::create(text, this, &RouletteView::OnBuyOkButton, &RouletteView::OnBuyCancelButton)))
+        busy = true;
 }
 
 void RouletteView::MessageDialogBoxWithCallback(const std::string& text, NodeHandler<RouletteView> ok)
 {
-    auto dialog = ke::Node::make<MessageDialog>();
-    if (!dialog->InitWithTarget(text, CallWithNode(this, ok), {}))
+    if (!AddDialog(MessageDialog::create(text, this, ok, nullptr)))
         return;
     busy = true;
     if (menu_)
         menu_->setEnabled(false);
-    dialog->setPosition(centre_);
-    addChild(std::move(dialog), kMessageDialogZ, MessageDialogTag);
 }
 
 void RouletteView::OnMessageBoxShopButton(ke::Node* dialog)

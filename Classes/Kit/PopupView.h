@@ -55,7 +55,7 @@ public:
     // changes the text.
     void reserveMessageBox(std::string text);
     // A message box with one OK button, over the pop-up.
-    void MessageBox(const std::string& text);
+    virtual void MessageBox(DialogText text);
     // Removes the message box.
     virtual void OnMessageBoxOkButton(ke::Node* dialog);
 
@@ -74,6 +74,8 @@ protected:
     void AddDimLayer();
     // A picture centred on the pop-up's centre moved by `offset`; a missing picture logs an assertion line.
     ke::Sprite* AddPanel(std::string_view file, ke::Vec2 offset = {}, int z = 0);
+    // A dialog over the pop-up, at its centre; false when there is none to show.
+    bool AddDialog(std::shared_ptr<MessageDialog> dialog);
     // The close button, centred at the pop-up's centre moved by `offset`, in a menu of its own at (0, 0); other
     // buttons may join that menu.
     ke::Menu* AddCloseButton(ke::Vec2 offset, int z, int tag = kCloseButtonTag);

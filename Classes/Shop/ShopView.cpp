@@ -206,12 +206,8 @@ void ShopView::startPurchase(int coins, int price, bool secondPath)
 
 void ShopView::ConfirmPurchaseBox()
 {
-    auto dialog = MessageDialog::create(fmt::sprintf(kConfirmPurchase, pendingCoins_), this,
-                                        &ShopView::OnConfirmPurchaseOkButton, &ShopView::OnMessageBoxOkButton);
-    if (!dialog)
-        return;
-    dialog->setPosition(centre_);
-    addChild(std::move(dialog), kMessageDialogZ, MessageDialogTag);
+    AddDialog(MessageDialog::create(fmt::sprintf(kConfirmPurchase, pendingCoins_), this,
+                                    &ShopView::OnConfirmPurchaseOkButton, &ShopView::OnMessageBoxOkButton));
 }
 
 void ShopView::OnConfirmPurchaseOkButton(ke::Node* dialog)

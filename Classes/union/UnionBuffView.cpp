@@ -26,8 +26,6 @@ constexpr int kRowZ = 11;
 constexpr int kMenuZ = 10;
 constexpr int kBuyZ = 10;
 
-UnionBuffView* liveBuffView = nullptr;
-
 ke::Label* addLabel(ke::Node& parent, std::string_view text, float size, ke::Vec2 at, ke::Vec2 anchor,
                     ke::Color3 colour, int z, int tag = -1)
 {
@@ -40,22 +38,6 @@ ke::Label* addLabel(ke::Node& parent, std::string_view text, float size, ke::Vec
     return added;
 }
 } // namespace
-
-UnionBuffView::UnionBuffView()
-{
-    liveBuffView = this;
-}
-
-UnionBuffView::~UnionBuffView()
-{
-    if (liveBuffView == this)
-        liveBuffView = nullptr;
-}
-
-UnionBuffView* UnionBuffView::instance()
-{
-    return liveBuffView;
-}
 
 bool UnionBuffView::initWithLayer(UnionLayer* owner)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/Kit/LiveInstance.h"
 #include "Classes/Kit/PopupView.h"
 #include "Engine/EditBox.h"
 
@@ -15,17 +16,13 @@ class UnionLayer;
 // Donating gold to the own union: the amount starts from what the player holds and steps with plus and minus; a
 // confirmed amount goes to the server as typed, and the pop-up stays open for the next donation. Back always
 // closes it, an open dialog with it.
-class UnionGiveView : public PopupView, public ke::EditBoxDelegate
+class UnionGiveView : public PopupView, public LiveInstance<UnionGiveView>, public ke::EditBoxDelegate
 {
 public:
     static constexpr int kDonateButtonTag = 101;
     static constexpr int kMinusButtonTag = 102;
     static constexpr int kPlusButtonTag = 103;
     static constexpr int kNoticeTag = 78;
-
-    UnionGiveView();
-    ~UnionGiveView() override;
-    static UnionGiveView* instance();
 
     bool initWithLayer(UnionLayer* owner);
     void onEnter() override;

@@ -25,8 +25,6 @@ constexpr int kShadeZ = 1;
 constexpr int kLabelZ = 2;
 constexpr int kMenuZ = 10;
 
-UnionLevelView* liveLevelView = nullptr;
-
 ke::Label* addLabel(ke::Node& parent, float size, ke::Vec2 at, ke::Vec2 anchor, ke::Color3 colour)
 {
     auto label = ke::Label::create("", kGameFont, size);
@@ -38,22 +36,6 @@ ke::Label* addLabel(ke::Node& parent, float size, ke::Vec2 at, ke::Vec2 anchor, 
     return added;
 }
 } // namespace
-
-UnionLevelView::UnionLevelView()
-{
-    liveLevelView = this;
-}
-
-UnionLevelView::~UnionLevelView()
-{
-    if (liveLevelView == this)
-        liveLevelView = nullptr;
-}
-
-UnionLevelView* UnionLevelView::instance()
-{
-    return liveLevelView;
-}
 
 bool UnionLevelView::initWithLayer(UnionLayer* owner)
 {

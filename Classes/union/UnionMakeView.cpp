@@ -26,25 +26,7 @@ constexpr int kCloseMenuZ = 10;
 constexpr int kMenuZ = 1;
 constexpr int kEditBoxZ = 9;
 constexpr int kNoticeZ = 10;
-
-UnionMakeView* liveMakeView = nullptr;
 } // namespace
-
-UnionMakeView::UnionMakeView()
-{
-    liveMakeView = this;
-}
-
-UnionMakeView::~UnionMakeView()
-{
-    if (liveMakeView == this)
-        liveMakeView = nullptr;
-}
-
-UnionMakeView* UnionMakeView::instance()
-{
-    return liveMakeView;
-}
 
 bool UnionMakeView::initWithLayer(UnionLayer* owner)
 {
@@ -147,12 +129,8 @@ void UnionMakeView::ConfirmUnionMake()
 void UnionMakeView::MessageDialogBoxWithCallback(const std::string& text, NodeHandler<UnionMakeView> ok,
                                                  NodeHandler<UnionMakeView> cancel)
 {
-    auto dialog = MessageDialog::create(text, this, ok, cancel);
-    if (!dialog)
-        return;
-    dialogOpen_ = true;
-    dialog->setPosition(centre_);
-    addChild(std::move(dialog), kMessageDialogZ, MessageDialogTag);
+    if (AddDialog(MessageDialog::create(text, this, ok, cancel)))
+        dialogOpen_ = true;
 }
 
 void UnionMakeView::OnMessageBoxOkButton(ke::Node* dialog)
