@@ -4,6 +4,7 @@
 #include "Classes/Bridge/Native.h"
 #include "Classes/Bridge/Settings.h"
 #include "Classes/Bridge/SoundManager.h"
+#include "Classes/Kit/Layout.h"
 #include "Classes/Kit/LoadingScene.h"
 #include "Classes/Shop/ShopView.h"
 #include "Classes/State/Reply.h"
@@ -311,7 +312,7 @@ void TitleLayer::CreateServerButtons()
 
         const std::string name =
             IsServerInMaintenance(server) ? std::string(kServerInMaintenance.get()) : ServerNameOf(server);
-        auto label = ke::Label::create(name, kDialogFont, 15);
+        auto label = ke::Label::create(name, kGameFont, 15);
         label->setColor(ke::kWhite);
         label->setAnchorPoint({0.5f, 1.3f});
         const ke::Size size = button->contentSize();
@@ -609,7 +610,7 @@ void TitleLayer::showOpening()
     menu_->addItem(skip, 0, kSkipButtonTag);
 
     // Lines of a caption are centred on each other.
-    story_ = ke::Label::create(kOpeningStart.get(), kDialogFont, 40, {}, ke::HAlign::Center, ke::VAlign::Top);
+    story_ = ke::Label::create(kOpeningStart.get(), kGameFont, 40, {}, ke::HAlign::Center, ke::VAlign::Top);
     story_->setColor(ke::kWhite);
     story_->setAnchorPoint({0.5f, 0.5f});
     story_->setPosition(winSize_.width / 2, winSize_.height / 2);

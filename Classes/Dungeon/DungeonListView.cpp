@@ -1,6 +1,7 @@
 #include "Classes/Dungeon/DungeonListView.h"
 
 #include "Classes/Dungeon/DungeonLayer.h"
+#include "Classes/Kit/Layout.h"
 #include "Classes/State/Reply.h"
 #include "Classes/State/ServerCall.h"
 #include "Classes/State/Text.h"
@@ -9,7 +10,6 @@
 
 namespace
 {
-constexpr const char* kFont = "Fonts/AuctionGothic_Medium.ttf";
 constexpr ke::Size kCellSize{1083, 108};
 constexpr ke::Size kTableSize{1083, 568};
 // The table's bottom left, from the window's centre.
@@ -21,7 +21,7 @@ constexpr Text kNoDungeon{"진행할 수 있는 던전이 없습니다. ", "No p
 
 ke::LabelPtr makeLabel(float size, ke::Vec2 at, ke::Vec2 anchor)
 {
-    auto label = ke::Label::create("", kFont, size);
+    auto label = ke::Label::create("", kGameFont, size);
     label->setAnchorPoint(anchor);
     label->setPosition(at);
     return label;

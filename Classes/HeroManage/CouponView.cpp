@@ -2,6 +2,7 @@
 
 #include "Classes/Bridge/SoundManager.h"
 #include "Classes/HeroManage/CouponRules.h"
+#include "Classes/Kit/Layout.h"
 #include "Classes/State/Reply.h"
 #include "Classes/State/ServerCall.h"
 #include "Classes/State/Text.h"
@@ -13,7 +14,6 @@
 namespace
 {
 constexpr const char* kSheet = "Images/setting.plist";
-constexpr const char* kFont = "Fonts/AuctionGothic_Medium.ttf";
 
 constexpr Text kPlaceholder{"쿠폰번호", "Coupon #"};
 constexpr Text kInformation{
@@ -60,7 +60,7 @@ void CouponView::build()
 
     auto box = ke::EditBox::create({300, 70}, ke::NineSlice::createWithFrame("Setting/btn_input_empty.png"));
     box->setPosition(cx, cy + 111);
-    box->setFont(kFont, 18);
+    box->setFont(kGameFont, 18);
     box->setPlaceholder(kPlaceholder.get());
     box->setMaxLength(static_cast<int>(kCouponLongest));
     box->setReturnKey(ke::ReturnKey::Done);
@@ -76,7 +76,8 @@ void CouponView::build()
     menu->addItem(std::move(ok), 0, kOkButtonTag);
     addChild(std::move(menu), kMenuZ);
 
-    auto info = ke::Label::create(kInformation.get(), kFont, 24, {380, 360}, ke::HAlign::Center, ke::VAlign::Center);
+    auto info =
+        ke::Label::create(kInformation.get(), kGameFont, 24, {380, 360}, ke::HAlign::Center, ke::VAlign::Center);
     info->setColor(ke::kWhite);
     info->setPosition(cx, cy - 109);
     addChild(std::move(info), kInfoZ, kInfoTag);

@@ -2,6 +2,7 @@
 
 #include "Classes/Bridge/Native.h"
 #include "Classes/Bridge/SoundManager.h"
+#include "Classes/Kit/Layout.h"
 #include "Classes/State/Reply.h"
 #include "Classes/State/ServerCall.h"
 #include "Classes/State/Text.h"
@@ -14,7 +15,6 @@ using kelvadore::Native;
 
 namespace
 {
-constexpr const char* kFont = "Fonts/AuctionGothic_Medium.ttf";
 constexpr const char* kReceivePage = "/post_receive_item.php";
 constexpr const char* kReceiveCall = "PostRecv";
 constexpr const char* kUpdateTimer = "reservePostDataUpdate";
@@ -46,7 +46,7 @@ void fitWidth(ke::Label& label, float room)
 
 std::shared_ptr<ke::Label> makeLabel(std::string_view text, float size, ke::Color3 colour, ke::Vec2 anchor, ke::Vec2 at)
 {
-    auto label = ke::Label::create(text, kFont, size);
+    auto label = ke::Label::create(text, kGameFont, size);
     label->setColor(colour);
     label->setAnchorPoint(anchor);
     label->setPosition(at);

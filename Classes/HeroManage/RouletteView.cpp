@@ -2,6 +2,7 @@
 
 #include "Classes/Bridge/Native.h"
 #include "Classes/Bridge/SoundManager.h"
+#include "Classes/Kit/Layout.h"
 #include "Classes/Kit/QuestDialog.h"
 #include "Classes/State/Reply.h"
 #include "Classes/State/ServerCall.h"
@@ -106,7 +107,7 @@ void RouletteView::onEnter()
     }
     CreateButtons();
 
-    auto label = ke::Label::create(fmt::format("{}", UserData::getInstance().rouletteticket), kDialogFont, 32);
+    auto label = ke::Label::create(fmt::format("{}", UserData::getInstance().rouletteticket), kGameFont, 32);
     label->setOutline(kPocketOutline, 1.5f);
     label->setAnchorPoint({1, 0.5f});
     label->setPosition(winSize_.width * 3 / 4 - 35, 5 * winSize_.height / 7 + 10);

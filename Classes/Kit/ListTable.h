@@ -41,10 +41,7 @@ public:
         BaseLayer::onExit();
     }
 
-    size_t numberOfCells(ke::TableView& table) override
-    {
-        return table.tag() == kListTableTag ? items_.size() : 0;
-    }
+    size_t numberOfCells(ke::TableView& table) override { return table.tag() == kListTableTag ? items_.size() : 0; }
     ke::Size cellSize(ke::TableView&, size_t) override { return cellSize_; }
     ke::TableViewCellPtr cellAtIndex(ke::TableView& table, size_t index) override
     {

@@ -2,6 +2,7 @@
 
 #include "Classes/Bridge/Native.h"
 #include "Classes/Bridge/SoundManager.h"
+#include "Classes/Kit/Layout.h"
 #include "Classes/Kit/MessageDialog.h"
 #include "Classes/Kit/QuestDialog.h"
 #include "Classes/State/Reply.h"
@@ -22,7 +23,6 @@ using kelvadore::SoundManager;
 namespace
 {
 
-constexpr const char* kFont = "Fonts/AuctionGothic_Medium.ttf";
 constexpr float kCaptionSize = 40;
 constexpr int kCaptionZ = 10;
 constexpr int kSkipMenuZ = 20;
@@ -120,7 +120,7 @@ void CutsceneView::startCutscene(int id)
     // The gate's sheet belongs to the title and the main menu; a scene that has let it go gets it here.
     if (!stage().frames().find(kGateFrame) && stage().frames().addSheet(kGateSheet))
         loadedGateSheet_ = true;
-    auto caption = Label::create("", kFont, kCaptionSize);
+    auto caption = Label::create("", kGameFont, kCaptionSize);
     caption->setColor(kWhite);
     caption->setAnchorPoint({0.5f, 0.5f});
     caption->setPosition(winSize_.width / 2, winSize_.height / 2);
@@ -265,7 +265,7 @@ void CutsceneView::endEffect_gateEnding()
     caption_->setPosition(winSize_.width / 2, winSize_.height / 2);
     caption_->run(sequence(fadeIn(1), wait(5)));
 
-    auto touch = Label::create(kTouchTheScreen.get(), kFont, kCaptionSize);
+    auto touch = Label::create(kTouchTheScreen.get(), kGameFont, kCaptionSize);
     touch->setColor(kWhite);
     touch->setAnchorPoint({0.5f, 0.5f});
     touch->setPosition(winSize_.width / 2, winSize_.height / 4);
