@@ -2,6 +2,7 @@
 
 #include "Classes/Dungeon/DungeonLayer.h"
 #include "Classes/Kit/Layout.h"
+#include "Classes/Kit/Pieces.h"
 #include "Classes/State/Reply.h"
 #include "Classes/State/ServerCall.h"
 #include "Classes/State/Text.h"
@@ -19,13 +20,6 @@ constexpr float kReloadDelay = 0.35f;
 constexpr const char* kReloadTimer = "reserveDungeonListDataUpdate";
 constexpr Text kNoDungeon{"진행할 수 있는 던전이 없습니다. ", "No playable dungeon."};
 
-ke::LabelPtr makeLabel(float size, ke::Vec2 at, ke::Vec2 anchor)
-{
-    auto label = ke::Label::create("", kGameFont, size);
-    label->setAnchorPoint(anchor);
-    label->setPosition(at);
-    return label;
-}
 } // namespace
 
 // ---- A row ------------------------------------------------------------------------------------------------------
@@ -52,17 +46,17 @@ void DungeonListViewCell::init()
     menu->addItem(explore, 0, kExploreTag);
     addChild(menu, 1, kMenuTag);
 
-    auto name = makeLabel(35, {35, 45}, {0, 0.5f});
+    auto name = MakeLabel("", 35, {35, 45}, {0, 0.5f});
     name_ = name.get();
     addChild(name, 1, kNameTag);
-    auto lock = makeLabel(25, {1050, 45}, {1, 0.5f});
+    auto lock = MakeLabel("", 25, {1050, 45}, {1, 0.5f});
     lock_ = lock.get();
     addChild(lock, 1, kLockTag);
     auto placeholder = ke::Sprite::createWithFrame("icon_empty.png");
     placeholder->setPosition(850, 17);
     placeholder->setScale(0.75f);
     addChild(placeholder, 1, kPlaceholderTag);
-    auto progress = makeLabel(30, {870, 45}, {1, 0.5f});
+    auto progress = MakeLabel("", 30, {870, 45}, {1, 0.5f});
     progress->setColor(kProgressColour);
     progress_ = progress.get();
     addChild(progress, 1, kProgressTag);
@@ -109,7 +103,7 @@ bool DungeonListView::initWithLayer(DungeonLayer* layer)
 {
     if (!initList(layer))
         return false;
-    auto message = makeLabel(25, {winSize_.width / 2, winSize_.height / 2 + 16}, {0.5f, 0.5f});
+    auto message = MakeLabel("", 25, {winSize_.width / 2, winSize_.height / 2 + 16}, {0.5f, 0.5f});
     addChild(message, 0, kDungeonListMessageTag);
     CreateTableView(kTableSize, kTableOffset);
     return true;

@@ -49,7 +49,7 @@ void CouponView::build()
     const float cy = centre_.y;
     ke::stage().frames().addSheet(kSheet);
     AddDimLayer();
-    AddPanel(kSmallPopupPanel, {0, -7});
+    AddPanel(kSmallPopupPanel);
     AddCloseButton(kSmallPanelCloseAt, kCloseMenuZ);
 
     auto menu = ke::Menu::create();

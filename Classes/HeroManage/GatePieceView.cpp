@@ -27,7 +27,7 @@ void GatePieceView::onEnter()
     if (std::exchange(built_, true))
         return;
     AddDimLayer();
-    AddPanel(kLargePopupPanel, {0, -7});
+    AddPanel(kLargePopupPanel);
 
     auto caption = ke::Label::create(kCaption.get(), kGameFont, 22);
     caption->setColor(kCaptionColour);

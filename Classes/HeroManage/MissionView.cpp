@@ -20,7 +20,7 @@ void MissionView::onEnter()
     if (std::exchange(built_, true))
         return;
     AddDimLayer();
-    AddPanel(kLargePopupPanel, {0, -7});
+    AddPanel(kLargePopupPanel);
 
     const UserData& user = UserData::getInstance();
     auto sword = ke::Sprite::create("Images/Text/ep2_sword.png");

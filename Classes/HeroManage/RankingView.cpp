@@ -115,7 +115,7 @@ void RankingBase::build()
     const float cy = centre_.y;
     ke::stage().frames().addSheet(kSheet);
     AddDimLayer();
-    AddPanel(kLargePopupPanel, {0, -7});
+    AddPanel(kLargePopupPanel);
 
     auto back = ke::Sprite::createWithFrame("rank_myback.png");
     back->setPosition(cx, cy + kHeaderY);

@@ -85,7 +85,7 @@ void SettingView::onEnter()
     PopupView::onEnter();
     ke::stage().frames().addSheet(kSheet);
     AddDimLayer();
-    AddPanel(kSmallPopupPanel, {0, -7});
+    AddPanel(kSmallPopupPanel);
     auto title = ke::Sprite::createWithFrame(kTitle);
     title->setPosition(centre_.x, centre_.y + 183);
     addChild(title);

@@ -8,7 +8,7 @@ void StarterkitView::onEnter()
     if (std::exchange(built_, true))
         return;
     AddDimLayer();
-    AddPanel(UserData::isKorean() ? "Images/starterkit_kr.png" : "Images/starterkit_en.png", {0, -7})->setScale(1.3f);
+    AddPanel(UserData::isKorean() ? "Images/starterkit_kr.png" : "Images/starterkit_en.png")->setScale(1.3f);
     ke::Menu* menu = AddCloseButton(kAdvertCloseAt, kCloseMenuZ);
     auto buy = MakeButton("btn_itembuy_normal.png", "btn_itembuy_selected.png", true, kBuyButton);
     buy->setPosition(centre_.x + 110, centre_.y - 199);

@@ -16,6 +16,8 @@ inline constexpr const char* kCloseButtonSelected = "Images/btn_close_selected.p
 inline constexpr int kCloseButtonTag = 100;
 inline constexpr const char* kSmallPopupPanel = "Images/Back/popup_back.png";
 inline constexpr const char* kLargePopupPanel = "Images/Back/rank_back2.png";
+// Every panel sits a little below the window's centre.
+inline constexpr ke::Vec2 kPanelOffset{0, -7};
 // Where the close button sits, from the pop-up's centre, on each panel.
 inline constexpr ke::Vec2 kSmallPanelCloseAt{173, 208};
 inline constexpr ke::Vec2 kLargePanelCloseAt{250, 248};
@@ -73,7 +75,7 @@ protected:
     // The window dimmed: the first child of a pop-up.
     void AddDimLayer();
     // A picture centred on the pop-up's centre moved by `offset`; a missing picture logs an assertion line.
-    ke::Sprite* AddPanel(std::string_view file, ke::Vec2 offset = {}, int z = 0);
+    ke::Sprite* AddPanel(std::string_view file, ke::Vec2 offset = kPanelOffset, int z = 0);
     // A dialog over the pop-up, at its centre; false when there is none to show.
     bool AddDialog(std::shared_ptr<MessageDialog> dialog);
     // The close button, centred at the pop-up's centre moved by `offset`, in a menu of its own at (0, 0); other

@@ -69,7 +69,7 @@ void ShopView::onEnter()
     stage_ = PurchaseStage::Idle;
 
     AddDimLayer();
-    AddPanel(kSmallPopupPanel, {0, -7});
+    AddPanel(kSmallPopupPanel);
     auto title = ke::Sprite::createWithFrame(kTitle);
     title->setPosition(centre_.x, centre_.y + 198);
     addChild(title);

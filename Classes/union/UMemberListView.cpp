@@ -1,6 +1,7 @@
 #include "Classes/union/UMemberListView.h"
 
 #include "Classes/Kit/Layout.h"
+#include "Classes/Kit/Pieces.h"
 #include "Classes/State/UserData.h"
 #include "Classes/union/UnionLayer.h"
 
@@ -24,17 +25,6 @@ constexpr Text kExpelQuestion{"%s 님을 정말 연맹에서 추방하시겠습�
                               "Are you sure you want to expulsion [%s] from Guild?\nIf expulsion all donated gold will "
                               "be return."};
 
-ke::Label* addLabel(ke::Node& parent, float size, ke::Color3 colour, ke::Vec2 anchor, ke::Vec2 at, int tag)
-{
-    auto label = ke::Label::create("", kGameFont, size);
-    label->setColor(colour);
-    label->setAnchorPoint(anchor);
-    label->setPosition(at);
-    ke::Label* added = label.get();
-    parent.addChild(std::move(label), 1, tag);
-    return added;
-}
-
 float width(const ke::Node* node)
 {
     return node->contentSize().width * node->scaleX();
@@ -49,17 +39,17 @@ void UMemberListViewCell::init()
     back->setAnchorPoint(Anchor::BottomLeft);
     back->setScale(1.618f, 1.38f);
     addChild(std::move(back), 0);
-    name_ = addLabel(*this, 28, kNameColour, Anchor::Left, {95, kRowLine}, kNameTag);
-    gradeLine_ = addLabel(*this, 28, ke::kWhite, Anchor::Left, {105, kRowLine}, kGradeLineTag);
-    lastConnect_ = addLabel(*this, 22, ke::kWhite, Anchor::Left, {205, kRowLine}, kLastConnectTag);
+    name_ = AddLabel(*this, "", 28, {95, kRowLine}, Anchor::Left, kNameColour, 1, kNameTag);
+    gradeLine_ = AddLabel(*this, "", 28, {105, kRowLine}, Anchor::Left, ke::kWhite, 1, kGradeLineTag);
+    lastConnect_ = AddLabel(*this, "", 22, {205, kRowLine}, Anchor::Left, ke::kWhite, 1, kLastConnectTag);
     auto introBack = ke::Sprite::createWithFrame("union_introduce_bg.png");
     introBack->setAnchorPoint(Anchor::Left);
     introBack->setScale(1.5f, 1.2f);
     introBack->setPosition(105, 32);
     addChild(std::move(introBack), 0);
-    introduction_ = addLabel(*this, 25, ke::kWhite, Anchor::Left, {120, 32}, kIntroductionTag);
-    gold_ = addLabel(*this, 22, kGoldColour, Anchor::Right, {kGoldRight, kRowLine}, kGoldTag);
-    caption_ = addLabel(*this, 25, kGoldColour, Anchor::Right, {880, kRowLine}, kCaptionTag);
+    introduction_ = AddLabel(*this, "", 25, {120, 32}, Anchor::Left, ke::kWhite, 1, kIntroductionTag);
+    gold_ = AddLabel(*this, "", 22, {kGoldRight, kRowLine}, Anchor::Right, kGoldColour, 1, kGoldTag);
+    caption_ = AddLabel(*this, "", 25, {880, kRowLine}, Anchor::Right, kGoldColour, 1, kCaptionTag);
     caption_->setString(kDonationCaption.get());
 }
 

@@ -2,6 +2,7 @@
 
 #include "Classes/Bridge/SoundManager.h"
 #include "Classes/Kit/Layout.h"
+#include "Classes/Kit/Pieces.h"
 #include "Classes/State/Reply.h"
 #include "Classes/State/ServerCall.h"
 #include "Classes/State/Text.h"
@@ -26,17 +27,6 @@ constexpr int kRowZ = 11;
 constexpr int kMenuZ = 10;
 constexpr int kBuyZ = 10;
 
-ke::Label* addLabel(ke::Node& parent, std::string_view text, float size, ke::Vec2 at, ke::Vec2 anchor,
-                    ke::Color3 colour, int z, int tag = -1)
-{
-    auto label = ke::Label::create(text, kGameFont, size);
-    label->setAnchorPoint(anchor);
-    label->setPosition(at);
-    label->setColor(colour);
-    ke::Label* added = label.get();
-    parent.addChild(std::move(label), z, tag);
-    return added;
-}
 } // namespace
 
 bool UnionBuffView::initWithLayer(UnionLayer* owner)
@@ -70,8 +60,8 @@ void UnionBuffView::build()
     const float cy = centre_.y;
     ke::stage().frames().addSheet(kSheet);
     AddDimLayer();
-    AddPanel(kLargePopupPanel, {0, -7});
-    status_ = addLabel(*this, kReceiving.get(), 25, {cx, cy}, Anchor::Centre, ke::kWhite, kLabelZ);
+    AddPanel(kLargePopupPanel);
+    status_ = AddLabel(*this, kReceiving.get(), 25, {cx, cy}, Anchor::Centre, ke::kWhite, kLabelZ);
     auto area = ke::Label::create("", kGameFont, 28, {500, 400}, ke::HAlign::Center, ke::VAlign::Center);
     area->setPosition(cx, cy + 20);
     addChild(std::move(area), kLabelZ);
@@ -142,11 +132,11 @@ void UnionBuffView::CreateRows()
         addChild(std::move(back), 0);
 
         ke::Label* text =
-            addLabel(*this, korean ? offer.messagekr : offer.message, 22, {cx - 250, y}, Anchor::Left, colour, kLabelZ);
-        addLabel(*this, UnionBuffDuration(offer.length, korean), 20,
+            AddLabel(*this, korean ? offer.messagekr : offer.message, 22, {cx - 250, y}, Anchor::Left, colour, kLabelZ);
+        AddLabel(*this, UnionBuffDuration(offer.length, korean), 20,
                  {text->position().x + text->contentSize().width + 15, y}, Anchor::Left, colour, kRowZ);
         if (offer.coin > 0)
-            addLabel(*this, UnionBuffPrice(offer.coin), 20, {cx + 150, y}, Anchor::Right, colour, kRowZ);
+            AddLabel(*this, UnionBuffPrice(offer.coin), 20, {cx + 150, y}, Anchor::Right, colour, kRowZ);
 
         if (buyable)
         {
@@ -161,7 +151,7 @@ void UnionBuffView::CreateRows()
         }
         else
         {
-            addLabel(*this, kInUse.get(), 22, {cx + 210, y}, Anchor::Centre, kRed, kRowZ, kInUseTag + k);
+            AddLabel(*this, kInUse.get(), 22, {cx + 210, y}, Anchor::Centre, kRed, kRowZ, kInUseTag + k);
         }
     }
 }

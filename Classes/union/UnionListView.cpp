@@ -3,6 +3,7 @@
 #include "Classes/Bridge/Native.h"
 #include "Classes/Kit/Layout.h"
 #include "Classes/Kit/MessageDialog.h"
+#include "Classes/Kit/Pieces.h"
 #include "Classes/State/Reply.h"
 #include "Classes/State/ServerCall.h"
 #include "Classes/State/Text.h"
@@ -25,13 +26,6 @@ constexpr const char* kReloadTimer = "reserveUnionListDataUpdate";
 constexpr int kUnionAchievement = 4;
 constexpr Text kNoUnion{"연맹을 찾을 수 없습니다.. ", "Can't find Guilds."};
 
-ke::LabelPtr makeLabel(float size, ke::Vec2 at, ke::Vec2 anchor)
-{
-    auto label = ke::Label::create("", kGameFont, size);
-    label->setAnchorPoint(anchor);
-    label->setPosition(at);
-    return label;
-}
 } // namespace
 
 // ---- A row ------------------------------------------------------------------------------------------------------
@@ -58,14 +52,14 @@ void UnionListViewCell::init()
     menu_ = menu.get();
     addChild(std::move(menu), 1, kMenuTag);
 
-    auto name = makeLabel(35, {35, 77}, Anchor::Left);
+    auto name = MakeLabel("", 35, {35, 77}, Anchor::Left);
     name->setColor(kUnionNameColour);
     name_ = name.get();
     addChild(std::move(name), 1, kNameTag);
-    auto level = makeLabel(28, {55, 77}, Anchor::Left);
+    auto level = MakeLabel("", 28, {55, 77}, Anchor::Left);
     level_ = level.get();
     addChild(std::move(level), 1, kLevelTag);
-    auto master = makeLabel(28, {870, 77}, Anchor::Right);
+    auto master = MakeLabel("", 28, {870, 77}, Anchor::Right);
     master_ = master.get();
     addChild(std::move(master), 1, kMasterTag);
     // The icon goes in before the introduction's back, which shares its tag.
@@ -73,7 +67,7 @@ void UnionListViewCell::init()
     leader->setPosition(850, 77);
     leaderIcon_ = leader.get();
     addChild(std::move(leader), 1, kLeaderIconTag);
-    auto members = makeLabel(28, {870, 35}, Anchor::Right);
+    auto members = MakeLabel("", 28, {870, 35}, Anchor::Right);
     members->setColor(kMembersColour);
     members_ = members.get();
     addChild(std::move(members), 1, kMembersTag);
@@ -82,7 +76,7 @@ void UnionListViewCell::init()
     introBack->setPosition(25, 35);
     introBack->setScale(1.3f, 1.4f);
     addChild(std::move(introBack), 0, kIntroductionBackTag);
-    auto introduction = makeLabel(28, {35, 35}, Anchor::Left);
+    auto introduction = MakeLabel("", 28, {35, 35}, Anchor::Left);
     introduction_ = introduction.get();
     addChild(std::move(introduction), 1, kIntroductionTag);
 }
@@ -148,7 +142,7 @@ bool UnionListView::initWithLayer(UnionLayer* owner)
 {
     if (!initList(owner))
         return false;
-    auto message = makeLabel(25, {winSize_.width / 2, winSize_.height / 2 - 80}, Anchor::Centre);
+    auto message = MakeLabel("", 25, {winSize_.width / 2, winSize_.height / 2 - 80}, Anchor::Centre);
     addChild(std::move(message), 0, kUnionListMessageTag);
     CreateTableView(kTableSize, kTableOffset);
     return true;

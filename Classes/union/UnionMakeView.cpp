@@ -56,7 +56,7 @@ void UnionMakeView::build()
     const float cx = centre_.x;
     const float cy = centre_.y;
     AddDimLayer();
-    AddPanel(kSmallPopupPanel, {0, -7});
+    AddPanel(kSmallPopupPanel);
     AddCloseButton(kSmallPanelCloseAt, kCloseMenuZ);
 
     auto plate = ke::Sprite::createWithFrame("btn_unionname.png");
