@@ -43,7 +43,6 @@ public:
 
     void editingBegan(ke::EditBox&) override;
 
-    bool isDialogOpen() const { return dialogOpen_; }
     ke::EditBox* editBox() const { return editBox_; }
 
 protected:
