@@ -101,6 +101,8 @@ public:
     // Opens the coin shop and starts the purchase of the monthly pass in it.
     void BuyMonthlyPass();
     void RankingCallback(int startTab);
+    // The roulette, which no button of this scene opens.
+    void RouletteBox();
     void showTutorial(int n);
     void OnTutoDialogBoxOkButton(ke::Node* view);
     // False when the cut-scene could not be made.

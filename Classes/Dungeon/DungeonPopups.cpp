@@ -3,6 +3,7 @@
 
 #include "Classes/Dungeon/DungeonLayer.h"
 #include "Classes/HeroManage/RankingView.h"
+#include "Classes/HeroManage/RouletteView.h"
 #include "Classes/Shop/ShopView.h"
 #include "Classes/State/UserData.h"
 #include "Classes/Story/CutsceneView.h"
@@ -12,6 +13,7 @@ namespace
 {
 constexpr int kShopZ = 15;
 constexpr int kRankingZ = 26;
+constexpr int kRouletteZ = 24;
 constexpr float kRankingScale = 1.1f;
 constexpr int kTutorialZ = 100;
 constexpr int kCutsceneZ = 10019;
@@ -53,6 +55,19 @@ void DungeonLayer::RankingCallback(int startTab)
                         ranking->setCurrentTab(startTab);
                         return ranking;
                     });
+}
+
+void DungeonLayer::RouletteBox()
+{
+    auto roulette = RouletteView::create();
+    if (!roulette)
+        return;
+    roulette->SetCloseCallback(this, &DungeonLayer::CloseCallback);
+    roulette->SetChangedCallback(this, &DungeonLayer::OnUserDataChangedCallback);
+    roulette->SetShopCallback(this, &DungeonLayer::CoinShopCallback);
+    SetBusy(true);
+    roulette->setPosition(0, 0);
+    addChild(std::move(roulette), kRouletteZ, kDungeonRouletteTag);
 }
 
 void DungeonLayer::showTutorial(int n)

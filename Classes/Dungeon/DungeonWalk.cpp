@@ -43,6 +43,9 @@ constexpr int kGuildDamageZ = 9;
 constexpr ke::Vec2 kGuildDamageAt{20, 150};
 constexpr float kGuildDamageTop = 400;
 constexpr float kGuildDamageRow = 35;
+constexpr float kGuildDamageName = -10;
+constexpr float kGuildDamageRight = 250;
+constexpr float kGuildDamageGap = 8;
 
 ke::Vec2 centre()
 {
@@ -452,12 +455,22 @@ void DungeonLayer::ShowGuildDamage(JsonView list, GuildDamageStyle style)
             label->setColor(colour);
             if (style == GuildDamageStyle::Walk)
                 label->setOutline(kOutline, 1);
+            ke::Label* added = label.get();
             guildDamageLayer->addChild(label, 4);
+            return added;
         };
-        if (row.name)
-            add(*row.name, -10, {0, 0.5f});
+        float nameRoom = kGuildDamageRight - kGuildDamageName;
         if (row.damage)
-            add(*row.damage, 250, {1, 0.5f});
+            nameRoom -= add(*row.damage, kGuildDamageRight, {1, 0.5f})->contentSize().width + kGuildDamageGap;
+        if (row.name)
+        {
+            // Eighteen bytes of Latin letters run wider than the room before the damage: such a name is drawn
+            // smaller rather than over it.
+            ke::Label* name = add(*row.name, kGuildDamageName, {0, 0.5f});
+            const float width = name->contentSize().width;
+            if (width > nameRoom && nameRoom > 0)
+                name->setScale(nameRoom / width);
+        }
         y -= kGuildDamageRow;
     }
 }

@@ -3,6 +3,7 @@
 
 #include "Classes/Bridge/Native.h"
 #include "Classes/Bridge/SoundManager.h"
+#include "Classes/HeroManage/ForgingEffect.h"
 #include "Classes/HeroManage/HeroLayer.h"
 #include "Classes/HeroManage/HeroRules.h"
 #include "Classes/HeroManage/ReinforceRules.h"
@@ -12,12 +13,8 @@
 #include "Classes/State/UserData.h"
 #include "Classes/Support/Random.h"
 #include "Engine/Action.h"
-#include "Engine/Log.h"
-#include "Engine/Stage.h"
 
 #include <fmt/format.h>
-
-#include <source_location>
 
 using kelvadore::Native;
 using kelvadore::SoundManager;
@@ -25,38 +22,11 @@ using kelvadore::SoundManager;
 namespace
 {
 constexpr int kEffectZ = 11;
-constexpr float kFrameSeconds = 0.1f;
-constexpr int kForgingFrames = 14;
 constexpr float kLetteringSeconds = 1.0f;
 constexpr float kRaysSeconds = 1.0f;
 constexpr float kRaysAngle = -30;
 constexpr ke::Vec2 kRaysAt{323, 456};
 constexpr int kStarburstOrder[] = {2, 1, 2, 1, 2, 1, 2, 1};
-
-// A picture file as one frame covering the whole of it; none, with an assertion line, when it cannot be read.
-ke::FramePtr wholePicture(const std::string& file, std::source_location where = std::source_location::current())
-{
-    ke::TexturePtr texture = ke::stage().textures().get(file);
-    if (!texture)
-    {
-        ke::assertionFailed(where);
-        return nullptr;
-    }
-    return std::make_shared<ke::SpriteFrame>(
-        texture, ke::Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())), file);
-}
-
-// An animation of whole pictures; a missing one keeps its time, so the presentation keeps its pace.
-std::unique_ptr<ke::Action> pictureAnimation(const std::vector<std::string>& files)
-{
-    std::vector<ke::FramePtr> frames;
-    for (const std::string& file : files)
-        if (ke::FramePtr frame = wholePicture(file))
-            frames.push_back(std::move(frame));
-    if (frames.size() != files.size())
-        return ke::wait(kFrameSeconds * static_cast<float>(files.size()));
-    return ke::animate(std::move(frames), kFrameSeconds);
-}
 
 void playOutcomeSound(const Presentation& p)
 {
@@ -205,23 +175,15 @@ void HeroLayer::playEffect_enchant()
 
 void HeroLayer::playForging(Reinforce kind)
 {
-    std::vector<std::string> files;
-    for (int i = 1; i <= kForgingFrames; ++i)
-        files.push_back(fmt::format("Images/effect/enf_{}.png", i));
-    auto sprite = ke::Sprite::create(files.front());
-    sprite->setAnchorPoint({0.5f, 0.5f});
-    sprite->setPosition(winSize_.width / 4, winSize_.height / 2 + 25);
     const bool upgrade = kind == Reinforce::Upgrade;
-    sprite->run(ke::sequence(pictureAnimation(files), ke::callN(
-                                                          [this, upgrade](ke::Node* node)
-                                                          {
-                                                              if (upgrade)
-                                                                  endEffect_enf(node);
-                                                              else
-                                                                  endEffect_enc(node);
-                                                          })));
-    addChild(std::move(sprite), kEffectZ);
-    SoundManager::sharedManager().PlayEffect(kEnforceSound, false);
+    PlayForging(*this, {winSize_.width / 4, winSize_.height / 2 + 25}, kEffectZ,
+                [this, upgrade](ke::Node* node)
+                {
+                    if (upgrade)
+                        endEffect_enf(node);
+                    else
+                        endEffect_enc(node);
+                });
 }
 
 // ---- Presentation -----------------------------------------------------------------------------------------------
@@ -313,7 +275,7 @@ void HeroLayer::playEffect_success2()
     auto burst = ke::Sprite::create("Images/effect/success2_1.png");
     burst->setAnchorPoint({0.5f, 0.5f});
     burst->setPosition(winSize_.width / 2, winSize_.height / 2);
-    burst->run(ke::sequence(pictureAnimation(files), ke::callN([this](ke::Node* node) { endEffect_toff(node); })));
+    burst->run(ke::sequence(PictureAnimation(files), ke::callN([this](ke::Node* node) { endEffect_toff(node); })));
     addChild(std::move(burst), kEffectZ);
 
     auto text = lettering(OutcomePicture::Success2, winSize_);

@@ -1,6 +1,7 @@
 #include "Classes/HeroManage/HeroSkillView.h"
 
 #include "Classes/Bridge/SoundManager.h"
+#include "Classes/HeroManage/ForgingEffect.h"
 #include "Classes/HeroManage/HeroLayer.h"
 #include "Classes/HeroManage/HeroRules.h"
 #include "Classes/HeroManage/HeroTexts.h"
@@ -43,14 +44,6 @@ std::shared_ptr<ke::ColorLayer> panel(float width, float height)
     return ke::ColorLayer::create({0, 0, 0, kPanelOpacity}, {width, height});
 }
 
-ke::FramePtr wholePicture(const std::string& file)
-{
-    ke::TexturePtr texture = ke::stage().textures().get(file);
-    if (!texture)
-        return nullptr;
-    return std::make_shared<ke::SpriteFrame>(
-        texture, ke::Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())), file);
-}
 } // namespace
 
 bool HeroSkillView::initWithLayer(int heroSlot, int reserved, HeroLayer* owner)
@@ -319,18 +312,8 @@ void HeroSkillView::OnMovHeroSkillUpCompleted(const ke::HttpResponse& response)
 
 void HeroSkillView::playEffect_enforce()
 {
-    std::vector<ke::FramePtr> frames;
-    for (int i = 1; i <= 14; ++i)
-        if (ke::FramePtr frame = wholePicture(fmt::format("Images/effect/enf_{}.png", i)))
-            frames.push_back(std::move(frame));
-    auto sprite = ke::Sprite::create("Images/effect/enf_1.png");
-    sprite->setAnchorPoint({0.5f, 0.5f});
-    sprite->setPosition(winSize_.width / 2, winSize_.height / 2 + 25);
-    // A missing frame keeps its time, so the outcome comes at its moment.
-    auto forging = frames.size() == 14 ? ke::animate(std::move(frames), 0.1f) : ke::wait(1.4f);
-    sprite->run(ke::sequence(std::move(forging), ke::callN([this](ke::Node* node) { endEffect_enf(node); })));
-    addChild(std::move(sprite), kEffectZ);
-    SoundManager::sharedManager().PlayEffect(kEnforceSound, false);
+    PlayForging(*this, {winSize_.width / 2, winSize_.height / 2 + 25}, kEffectZ,
+                [this](ke::Node* node) { endEffect_enf(node); });
 }
 
 void HeroSkillView::endEffect_enf(ke::Node* animation)

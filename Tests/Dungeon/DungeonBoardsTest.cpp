@@ -1,26 +1,38 @@
-// The leader boards as the dungeon scene opens them: in its pop-up slot, at the level list.
+// The pop-ups the dungeon scene opens: the leader boards in its pop-up slot, at the level list; the roulette
+// beside it.
 
 #include "Classes/Dungeon/DungeonLayer.h"
 #include "Classes/HeroManage/RankingView.h"
+#include "Classes/HeroManage/RouletteView.h"
 #include "Classes/Kit/LoadingScene.h"
 #include "Tests/Kit/KitFixture.h"
 
 using namespace kittest;
 
-TEST_F(KitTest, TheDungeonOpensTheBoardsAtTheLevelList)
+class DungeonPopupsTest : public KitTest
 {
-    UserData& user = UserData::getInstance();
-    user.serverAddress = "127.0.0.1:9";
-    user.useridx = 7;
-    user.tutorial_mode = 5;
-    RegisterSceneTarget(kSceneMainMenu, [] { return ke::Node::make<BaseLayer>(); });
-    auto scene = ke::Node::make<ke::Scene>();
-    auto main = ke::Node::make<DungeonLayer>();
-    ASSERT_TRUE(main->init());
-    DungeonLayer* dungeon = main.get();
-    scene->addChild(std::move(main), 0, MainLayerTag);
-    stage_->runWithScene(scene);
-    run(1.0 / 60);
+protected:
+    DungeonLayer* enter()
+    {
+        UserData& user = UserData::getInstance();
+        user.serverAddress = "127.0.0.1:9";
+        user.useridx = 7;
+        user.tutorial_mode = 5;
+        RegisterSceneTarget(kSceneMainMenu, [] { return ke::Node::make<BaseLayer>(); });
+        auto scene = ke::Node::make<ke::Scene>();
+        auto main = ke::Node::make<DungeonLayer>();
+        EXPECT_TRUE(main->init());
+        DungeonLayer* dungeon = main.get();
+        scene->addChild(std::move(main), 0, MainLayerTag);
+        stage_->runWithScene(scene);
+        run(1.0 / 60);
+        return dungeon;
+    }
+};
+
+TEST_F(DungeonPopupsTest, TheDungeonOpensTheBoardsAtTheLevelList)
+{
+    DungeonLayer* dungeon = enter();
     transport_->held.clear();
 
     dungeon->RankingCallback(1);
@@ -37,5 +49,20 @@ TEST_F(KitTest, TheDungeonOpensTheBoardsAtTheLevelList)
 
     stage_->backPressed();
     EXPECT_EQ(dungeon->childByTag(kScenePopupSlotTag), nullptr);
+    EXPECT_FALSE(dungeon->isBusy());
+}
+
+TEST_F(DungeonPopupsTest, TheDungeonsRouletteHoldsTheSceneUntilItCloses)
+{
+    DungeonLayer* dungeon = enter();
+    dungeon->RouletteBox();
+    run(1.0 / 60);
+    auto* roulette = dungeon->childByTag<RouletteView>(kDungeonRouletteTag);
+    ASSERT_NE(roulette, nullptr);
+    EXPECT_EQ(roulette->z(), 24);
+    EXPECT_TRUE(dungeon->isBusy());
+
+    stage_->backPressed();
+    EXPECT_EQ(dungeon->childByTag(kDungeonRouletteTag), nullptr);
     EXPECT_FALSE(dungeon->isBusy());
 }

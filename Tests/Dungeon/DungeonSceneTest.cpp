@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <functional>
 
 using namespace kittest;
 
@@ -389,6 +390,32 @@ TEST_F(DungeonSceneTest, TheUnionsDamageListShowsTenRows)
     EXPECT_EQ(std::find(texts.begin(), texts.end(), "Member9"), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "3,000"), texts.end());
     EXPECT_EQ(countPictures(*layer, "Images/battle_damage.png"), 1);
+}
+
+TEST_F(DungeonSceneTest, ALongNameInTheDamageListEndsBeforeItsDamage)
+{
+    enterCellar();
+    answerWalk(walkReply(0, 0, R"(,"GuildDamage":[{"cacheName":"Brassmarrow Vanguard","damage":912000}])"));
+    run(0.1);
+    const ke::Label* name = nullptr;
+    const ke::Label* damage = nullptr;
+    std::function<void(const ke::Node&)> find = [&](const ke::Node& node)
+    {
+        if (const auto* label = dynamic_cast<const ke::Label*>(&node))
+        {
+            if (label->string() == "Brassmarrow Vangua..")
+                name = label;
+            if (label->string() == "912,000")
+                damage = label;
+        }
+        for (const ke::NodePtr& child : node.children())
+            find(*child);
+    };
+    find(*layer);
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(damage, nullptr);
+    EXPECT_LT(name->worldBox().maxX(), damage->worldBox().minX());
+    EXPECT_GT(name->scale(), 0.5f);
 }
 
 // ---- The gate's ending ------------------------------------------------------------------------------------------

@@ -1,6 +1,9 @@
 #include "ReinforceFixture.h"
 
+#include "Classes/HeroManage/ForgingEffect.h"
 #include "Classes/HeroManage/ReinforceRules.h"
+#include "Engine/Log.h"
+#include "Engine/Sprite.h"
 
 using namespace reinforcetest;
 using Strings = std::vector<std::string>;
@@ -363,4 +366,33 @@ TEST_F(ReinforceTest, TapsWhileAnAttemptIsOutAreIgnored)
     run(1.1);
     EXPECT_NE(menu_->childByTag(QuestDialogTag), nullptr);
     EXPECT_FALSE(menuLocked());
+}
+
+// The effects' pictures are files of their own: one that cannot be read is reported, and the effect still takes
+// its time, so that the outcome after it comes at its moment.
+TEST_F(ReinforceTest, AMissingEffectPictureIsReportedAndKeepsThePace)
+{
+    struct Case
+    {
+        std::vector<std::string> files;
+        int reported;
+    };
+    const Case cases[] = {
+        {{"Images/effect/enf_1.png", "Images/effect/enf_2.png"}, 0},
+        {{"Images/effect/enf_1.png", "Images/effect/no_such_picture.png"}, 1},
+    };
+    for (const Case& c : cases)
+    {
+        const int before = ke::assertionCount();
+        bool over = false;
+        auto sprite = ke::Node::make<ke::Sprite>();
+        sprite->run(ke::sequence(PictureAnimation(c.files), ke::call([&over] { over = true; })));
+        scene().addChild(sprite);
+        EXPECT_EQ(ke::assertionCount() - before, c.reported) << c.files.back();
+        run(0.15);
+        EXPECT_FALSE(over) << c.files.back();
+        run(0.1);
+        EXPECT_TRUE(over) << c.files.back();
+        scene().removeChild(sprite.get());
+    }
 }
