@@ -36,12 +36,6 @@ void CouponView::onEnter()
         build();
 }
 
-void CouponView::onExit()
-{
-    PopupView::onExit();
-    ke::stage().textures().remove(kSmallPopupPanel);
-}
-
 void CouponView::build()
 {
     const bool korean = UserData::isKorean();
@@ -50,6 +44,7 @@ void CouponView::build()
     ke::stage().frames().addSheet(kSheet);
     AddDimLayer();
     AddPanel(kSmallPopupPanel);
+    DropOnExit(kSmallPopupPanel);
     AddCloseButton(kSmallPanelCloseAt, kCloseMenuZ);
 
     auto menu = ke::Menu::create();

@@ -6,7 +6,6 @@
 #include "Classes/State/UserData.h"
 #include "Engine/DigitLabel.h"
 #include "Engine/Label.h"
-#include "Engine/Stage.h"
 
 #include <fmt/format.h>
 
@@ -28,6 +27,7 @@ void GatePieceView::onEnter()
         return;
     AddDimLayer();
     AddPanel(kLargePopupPanel);
+    DropOnExit(kLargePopupPanel);
 
     auto caption = ke::Label::create(kCaption.get(), kGameFont, 22);
     caption->setColor(kCaptionColour);
@@ -69,10 +69,4 @@ void GatePieceView::onEnter()
         }
     }
     AddCloseButton(kLargePanelCloseAt, kCloseMenuZ);
-}
-
-void GatePieceView::onExit()
-{
-    MenuPopup::onExit();
-    ke::stage().textures().remove(kLargePopupPanel);
 }

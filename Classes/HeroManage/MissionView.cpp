@@ -4,7 +4,6 @@
 #include "Classes/Kit/Layout.h"
 #include "Classes/State/UserData.h"
 #include "Engine/Label.h"
-#include "Engine/Stage.h"
 
 namespace
 {
@@ -21,6 +20,7 @@ void MissionView::onEnter()
         return;
     AddDimLayer();
     AddPanel(kLargePopupPanel);
+    DropOnExit(kLargePopupPanel);
 
     const UserData& user = UserData::getInstance();
     auto sword = ke::Sprite::create("Images/Text/ep2_sword.png");
@@ -45,10 +45,4 @@ void MissionView::onEnter()
     addChild(std::move(rate));
 
     AddCloseButton(kLargePanelCloseAt, kCloseMenuZ);
-}
-
-void MissionView::onExit()
-{
-    MenuPopup::onExit();
-    ke::stage().textures().remove(kLargePopupPanel);
 }

@@ -209,6 +209,7 @@ bool PostView::initWithLayer(ke::Node* owner)
 
     AddDimLayer();
     AddPanel(kLargePopupPanel);
+    DropOnExit(kLargePopupPanel);
 
     ke::Menu* menu = AddCloseButton(kLargePanelCloseAt, kMenuZ, kCloseTag);
     auto all = makeReceiveButton(
@@ -243,12 +244,6 @@ void PostView::onEnter()
     if (table_)
         table_->reloadData();
     RequestPostList();
-}
-
-void PostView::onExit()
-{
-    PopupView::onExit();
-    ke::stage().textures().remove(kLargePopupPanel);
 }
 
 // ---- The list ----------------------------------------------------------------------------------------------------

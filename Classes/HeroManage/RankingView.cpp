@@ -103,12 +103,6 @@ void RankingBase::onEnter()
     Request();
 }
 
-void RankingBase::onExit()
-{
-    PopupView::onExit();
-    ke::stage().textures().remove(kLargePopupPanel);
-}
-
 void RankingBase::build()
 {
     const float cx = centre_.x;
@@ -116,6 +110,7 @@ void RankingBase::build()
     ke::stage().frames().addSheet(kSheet);
     AddDimLayer();
     AddPanel(kLargePopupPanel);
+    DropOnExit(kLargePopupPanel);
 
     auto back = ke::Sprite::createWithFrame("rank_myback.png");
     back->setPosition(cx, cy + kHeaderY);

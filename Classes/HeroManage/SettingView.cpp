@@ -86,6 +86,8 @@ void SettingView::onEnter()
     ke::stage().frames().addSheet(kSheet);
     AddDimLayer();
     AddPanel(kSmallPopupPanel);
+    // Only the panel goes with the pop-up: the coupon and donate pop-ups use the frames too.
+    DropOnExit(kSmallPopupPanel);
     auto title = ke::Sprite::createWithFrame(kTitle);
     title->setPosition(centre_.x, centre_.y + 183);
     addChild(title);
@@ -128,13 +130,6 @@ void SettingView::onEnter()
     if (const float width = idLabel->contentSize().width; width > room)
         idLabel->setScale(room / width);
     addChild(idLabel);
-}
-
-void SettingView::onExit()
-{
-    // The frames stay: the coupon and donate pop-ups use them too.
-    ke::stage().textures().remove(kSmallPopupPanel);
-    PopupView::onExit();
 }
 
 void SettingView::SettingCallback(ke::Node* item)

@@ -19,6 +19,18 @@ void PopupView::onEnter()
     setBackEnabled(true);
 }
 
+void PopupView::onExit()
+{
+    BaseLayer::onExit();
+    for (const std::string& picture : droppedOnExit_)
+        ke::stage().textures().remove(picture);
+}
+
+void PopupView::DropOnExit(std::string picture)
+{
+    droppedOnExit_.push_back(std::move(picture));
+}
+
 void PopupView::onBack()
 {
     FireCloseCallback();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The close button of every pop-up, and the two panels that most pop-ups stand on.
 inline constexpr const char* kCloseButtonNormal = "Images/btn_close_normal.png";
@@ -50,6 +51,8 @@ public:
 
     // Back is on from the moment the pop-up is on screen.
     void onEnter() override;
+    // Drops the pictures named by DropOnExit from the texture cache.
+    void onExit() override;
     // Closes the pop-up; pop-ups that lock themselves while busy say so here.
     void onBack() override;
 
@@ -78,6 +81,8 @@ protected:
     ke::Sprite* AddPanel(std::string_view file, ke::Vec2 offset = kPanelOffset, int z = 0);
     // A dialog over the pop-up, at its centre; false when there is none to show.
     bool AddDialog(std::shared_ptr<MessageDialog> dialog);
+    // A picture that goes from the texture cache when the pop-up leaves the scene.
+    void DropOnExit(std::string picture);
     // The close button, centred at the pop-up's centre moved by `offset`, in a menu of its own at (0, 0); other
     // buttons may join that menu.
     ke::Menu* AddCloseButton(ke::Vec2 offset, int z, int tag = kCloseButtonTag);
@@ -96,4 +101,5 @@ private:
     CallWithNode changedCallback_;
     std::string reservedMessage_;
     float messageDelay_;
+    std::vector<std::string> droppedOnExit_;
 };

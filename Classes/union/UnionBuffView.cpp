@@ -48,12 +48,6 @@ void UnionBuffView::onEnter()
     RequestUnionBuff();
 }
 
-void UnionBuffView::onExit()
-{
-    PopupView::onExit();
-    ke::stage().textures().remove(kLargePopupPanel);
-}
-
 void UnionBuffView::build()
 {
     const float cx = centre_.x;
@@ -61,6 +55,7 @@ void UnionBuffView::build()
     ke::stage().frames().addSheet(kSheet);
     AddDimLayer();
     AddPanel(kLargePopupPanel);
+    DropOnExit(kLargePopupPanel);
     status_ = AddLabel(*this, kReceiving.get(), 25, {cx, cy}, Anchor::Centre, ke::kWhite, kLabelZ);
     auto area = ke::Label::create("", kGameFont, 28, {500, 400}, ke::HAlign::Center, ke::VAlign::Center);
     area->setPosition(cx, cy + 20);

@@ -24,7 +24,6 @@ public:
 
     bool initWithLayer(UnionLayer* owner);
     void onEnter() override;
-    void onExit() override;
     void update(float dt) override;
 
     void RequestUnionBuff();

@@ -44,12 +44,6 @@ void UnionGiveView::onEnter()
         build();
 }
 
-void UnionGiveView::onExit()
-{
-    PopupView::onExit();
-    ke::stage().textures().remove(kSmallPopupPanel);
-}
-
 void UnionGiveView::build()
 {
     const bool korean = UserData::isKorean();
@@ -58,6 +52,7 @@ void UnionGiveView::build()
     ke::stage().frames().addSheet(kSheet);
     AddDimLayer();
     AddPanel(kSmallPopupPanel);
+    DropOnExit(kSmallPopupPanel);
     AddCloseButton(kSmallPanelCloseAt, kCloseMenuZ);
 
     auto plate = ke::Sprite::createWithFrame("Setting/btn_input.png");

@@ -26,7 +26,6 @@ public:
 
     bool initWithLayer(UnionLayer* owner);
     void onEnter() override;
-    void onExit() override;
 
     void UnionGiveCallback(ke::Node* sender);
     void OnMessageBoxUnionGiveButton(ke::Node* dialog);

@@ -46,12 +46,6 @@ void UnionLevelView::onEnter()
     RequestUnionLevel();
 }
 
-void UnionLevelView::onExit()
-{
-    PopupView::onExit();
-    ke::stage().textures().remove(kLargePopupPanel);
-}
-
 void UnionLevelView::build()
 {
     const bool korean = UserData::isKorean();
@@ -60,6 +54,7 @@ void UnionLevelView::build()
     ke::stage().frames().addSheet(kSheet);
     AddDimLayer();
     AddPanel(kLargePopupPanel);
+    DropOnExit(kLargePopupPanel);
     auto shade = ke::ColorLayer::create({0, 0, 0, 140}, {480, 400});
     shade->setPosition(cx - 240, cy - 194);
     addChild(std::move(shade), kShadeZ);

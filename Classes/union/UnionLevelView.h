@@ -20,7 +20,6 @@ public:
 
     bool initWithLayer(UnionLayer* owner);
     void onEnter() override;
-    void onExit() override;
 
     void RequestUnionLevel();
     void OnMovUnionLevelCompleted(const ke::HttpResponse& response);

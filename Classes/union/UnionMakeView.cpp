@@ -13,7 +13,6 @@
 #include "Engine/Label.h"
 #include "Engine/Log.h"
 #include "Engine/NineSlice.h"
-#include "Engine/Stage.h"
 
 namespace
 {
@@ -44,12 +43,6 @@ void UnionMakeView::onEnter()
         build();
 }
 
-void UnionMakeView::onExit()
-{
-    PopupView::onExit();
-    ke::stage().textures().remove(kSmallPopupPanel);
-}
-
 void UnionMakeView::build()
 {
     const bool korean = UserData::isKorean();
@@ -57,6 +50,7 @@ void UnionMakeView::build()
     const float cy = centre_.y;
     AddDimLayer();
     AddPanel(kSmallPopupPanel);
+    DropOnExit(kSmallPopupPanel);
     AddCloseButton(kSmallPanelCloseAt, kCloseMenuZ);
 
     auto plate = ke::Sprite::createWithFrame("btn_unionname.png");

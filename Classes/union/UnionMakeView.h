@@ -24,7 +24,6 @@ public:
 
     bool initWithLayer(UnionLayer* owner);
     void onEnter() override;
-    void onExit() override;
     void onBack() override;
 
     void UnionMakeCallback(ke::Node* sender);
