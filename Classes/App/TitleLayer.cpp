@@ -41,6 +41,8 @@ constexpr int kResultOkList = 100;
 constexpr int kResultMaintenance = 500;
 constexpr int kResultUpdate = 998;
 
+constexpr ke::Size kServerTableSize{420, 190};
+
 // A web notice address shorter than this cannot be a page.
 constexpr size_t kShortestNoticeAddress = 6;
 
@@ -261,6 +263,8 @@ void TitleLayer::OnMovServerListCompleted(const ke::HttpResponse& response)
     }
     serverCount_ = static_cast<int>(servers_.size());
     CreateServerButtons();
+    if (tableView_)
+        tableView_->reloadData();
 }
 
 void TitleLayer::CreateServerButtons()
@@ -295,6 +299,37 @@ void TitleLayer::CreateServerButtons()
     }
 }
 
+void TitleLayer::CreateTableView()
+{
+    if (tableView_)
+        removeChild(tableView_.get(), true);
+    tableView_ = ke::TableView::create(this, kServerTableSize);
+    tableView_->setDirection(ke::ScrollDirection::Vertical);
+    tableView_->setPosition((winSize_.width - kServerTableSize.width) / 2, 20);
+    addChild(tableView_, 10, kServerTableTag);
+    tableView_->reloadData();
+}
+
+size_t TitleLayer::numberOfCells(ke::TableView& table)
+{
+    return table.tag() == kServerTableTag ? servers_.size() : 0;
+}
+
+ke::Size TitleLayer::cellSize(ke::TableView&, size_t)
+{
+    return ServListCell::kSize;
+}
+
+ke::TableViewCellPtr TitleLayer::cellAtIndex(ke::TableView& table, size_t index)
+{
+    auto cell = table.dequeueCell<ServListCell>();
+    if (!cell)
+        cell = ServListCell::create(this);
+    if (index < servers_.size())
+        cell->SetServer(servers_[index]);
+    return cell;
+}
+
 void TitleLayer::MenuCallback(ke::Node* item)
 {
     const int tag = item->tag();
@@ -311,6 +346,11 @@ void TitleLayer::MenuCallback(ke::Node* item)
             return MoveToMainMenu();
         return showOpening();
     }
+    if (tag == kOtherGameTag)
+        return Native::openWebbrowser(kelvadore::settings().otherGamePages[0]);
+    if (tag >= kOtherGamesTag && tag < kOtherGamesTag + 4)
+        return Native::openWebbrowser(
+            kelvadore::settings().otherGamePages[static_cast<size_t>(tag - kOtherGamesTag + 1)]);
     if (tag == kMonthlyPassTag)
     {
         CoinShopCallback(nullptr);

@@ -15,6 +15,7 @@ namespace
 {
 constexpr const char* kOpeningMusic = "Sound/main_opening.ogg";
 constexpr const char* kOpeningEffect = "Sound/Effects/opening.mp3";
+constexpr float kStoryOutline = 2;
 
 constexpr Text kOpeningStart{"기원전 17세기 평화로운 카이스왕국의 어느 날...",
                              "One day of peaceful Zari kingdom in B.C. 17th century..."};
@@ -77,6 +78,8 @@ void TitleLayer::showOpening()
     // Lines of a caption are centred on each other.
     story_ = ke::Label::create(kOpeningStart.get(), kGameFont, 40, {}, ke::HAlign::Center, ke::VAlign::Top);
     story_->setColor(ke::kWhite);
+    // The captions stand over the story's pictures, the gate's bright heart among them.
+    story_->setOutline(ke::kBlack, kStoryOutline);
     story_->setAnchorPoint({0.5f, 0.5f});
     story_->setPosition(winSize_.width / 2, winSize_.height / 2);
     story_->setOpacity(0);

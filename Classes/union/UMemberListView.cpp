@@ -2,8 +2,10 @@
 
 #include "Classes/Kit/Layout.h"
 #include "Classes/Kit/Pieces.h"
+#include "Classes/State/ServerCall.h"
 #include "Classes/State/UserData.h"
 #include "Classes/union/UnionLayer.h"
+#include "Engine/Http.h"
 
 #include <fmt/printf.h>
 
@@ -18,12 +20,16 @@ constexpr ke::Color3 kGoldColour{226, 162, 9};
 constexpr float kRowLine = 73;
 constexpr float kGoldRight = 1040;
 constexpr int kGrades = 16;
+constexpr float kReloadDelay = 0.3f;
+constexpr const char* kReloadTimer = "reserveUMemberListDataUpdate";
+constexpr const char* kListPage = "/guild_list.php";
 
 constexpr Text kDonationCaption{"기부금 ", "Donation "};
 constexpr Text kGradeLine{"%s  랭크 %d", "%s  Rank. %d"};
 constexpr Text kExpelQuestion{"%s 님을 정말 연맹에서 추방하시겠습니까?\n추방하면 기부받은 Gold가 전부 반환됩니다.",
                               "Are you sure you want to expulsion [%s] from Guild?\nIf expulsion all donated gold will "
                               "be return."};
+constexpr Text kNoMembers{"연맹을 찾을 수 없습니다. ", "Can't find Guild."};
 
 float width(const ke::Node* node)
 {
@@ -153,6 +159,9 @@ bool UMemberListView::initWithLayer(UnionLayer* owner)
 {
     if (!initList(owner))
         return false;
+    auto message = ke::Label::create("", kGameFont, 25);
+    message->setPosition(winSize_.width / 2, winSize_.height / 2 - 80);
+    addChild(std::move(message), 0, kMemberListMessageTag);
     CreateTableView(kTableSize, kTableOffset);
     return true;
 }
@@ -161,4 +170,36 @@ void UMemberListView::onEnter()
 {
     BaseLayer::onEnter();
     items_.clear();
+}
+
+void UMemberListView::RequestUMemberList()
+{
+    ServerCall(kListPage, "Union").player().send(this, &UMemberListView::OnUMemberListCompleted);
+}
+
+void UMemberListView::RequestUnionFind(const std::string& keyword)
+{
+    // The keyword goes percent-encoded, so whatever was typed stays one field.
+    ServerCall(kListPage, "UnionSearch")
+        .player()
+        .field("keyword", keyword)
+        .send(this, &UMemberListView::OnUMemberListCompleted);
+}
+
+void UMemberListView::OnUMemberListCompleted(const ke::HttpResponse&)
+{
+    reloadRows();
+}
+
+void UMemberListView::removeUMemberListFromList(int index)
+{
+    if (!removeItem(index))
+        return;
+    if (auto* message = childByTag<ke::Label>(kMemberListMessageTag))
+        message->setString(kNoMembers.get());
+}
+
+void UMemberListView::reserveUMemberListDataUpdate()
+{
+    reloadRowsAfter(kReloadTimer, kReloadDelay);
 }

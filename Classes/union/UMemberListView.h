@@ -7,10 +7,18 @@
 #include "Engine/Menu.h"
 #include "Engine/Sprite.h"
 
+#include <string>
+
+namespace ke
+{
+struct HttpResponse;
+}
+
 class UnionLayer;
 class UMemberListView;
 
 inline constexpr int kMemberTableTag = kListTableTag;
+inline constexpr int kMemberListMessageTag = 102;
 
 // One member of the own union: name, grade and level, last connection, introduction, donations, and, for the
 // master looking at someone else, the expel button.
@@ -69,4 +77,13 @@ public:
     void clearItems() { items_.clear(); }
     void addItem(_UMemberListItem item) { items_.push_back(std::move(item)); }
     void reloadData() { reloadRows(); }
+
+    // The list asked for again, or a search; the reply only redraws the rows. No screen asks for either: the
+    // scene's list reply fills the members.
+    void RequestUMemberList();
+    void RequestUnionFind(const std::string& keyword);
+    void OnUMemberListCompleted(const ke::HttpResponse& response);
+    // Drops a member from the rows; with none left, says so.
+    void removeUMemberListFromList(int index);
+    void reserveUMemberListDataUpdate();
 };

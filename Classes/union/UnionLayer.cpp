@@ -272,14 +272,15 @@ void UnionLayer::CreateButtons()
     auto toggle = ke::MenuItemToggle::create({checked, unchecked}, tapped);
     toggle->setAnchorPoint(Anchor::Left);
     toggle->setPosition(kSignupToggleAt);
-    auto label = ke::Label::create(UnionSignupText(false).get(), kGameFont, 22);
+    auto label = ke::Label::create(kSignupCaptionAtStart.get(), kGameFont, 22);
     label->setAnchorPoint(Anchor::Left);
     label->setPosition(kSignupLabelAt);
     signupLabel_ = label.get();
     toggle->addChild(std::move(label));
+    // No list reply has said yet whether the union takes sign-ups.
+    toggle->setSelectedIndex(1);
     signupToggle_ = toggle.get();
     masterMenu_->addItem(std::move(toggle), 0, kUnionSignup);
-    RefreshSignupToggle();
 }
 
 void UnionLayer::CreateSearchBar()

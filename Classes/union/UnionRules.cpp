@@ -207,7 +207,7 @@ std::string UnionGoldText(int gold)
 
 Text UnionSignupText(bool open)
 {
-    return open ? Text{"가입가능 ", "can Signup"} : Text{"가입불가 ", "No Signup "};
+    return open ? Text{"가입가능 ", "can Signup"} : Text{"가입불가 ", "No Signup"};
 }
 
 Text UnionErrorText(int code)

@@ -97,8 +97,10 @@ std::string UnionLastConnectText(int lastconnect, int now, bool ownRow, bool kor
 // The rank line of the panel; empty when rank is 0 or less (the label then keeps its text).
 std::string UnionRankText(const UnionRankLine& line, bool korean);
 std::string UnionMemberCountText(const _MyUnionInfo& info, bool master, bool korean);
-// The caption beside the master's sign-up box.
+// The caption beside the master's sign-up box, as a list reply leaves it; until the first one it reads
+// kSignupCaptionAtStart.
 Text UnionSignupText(bool open);
+inline constexpr Text kSignupCaptionAtStart{"가입불가 ", "No Signup "};
 // The speech box's text for a refusal code; every code the table lacks gets the general failure.
 Text UnionErrorText(int code);
 // Donated gold: the grouped digits followed by "G ".

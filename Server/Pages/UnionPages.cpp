@@ -229,7 +229,8 @@ Reply levelInfo(const Asker& a)
     JsonWriter& json = reply.json();
     const auto price = levelUpPrice(a.own->level);
     const int next = a.own->level + 1;
-    put(json, "level", price ? next : -1);
+    // The level the union goes to, counted as the players see it (from 1), as the boards and the panel count it.
+    put(json, "level", price ? next + 1 : -1);
     put(json, "coin", price.value_or(0));
     put(json, "abp", 0);
     put(json, "pup", 0);

@@ -364,7 +364,7 @@ TEST_F(ServerUnionTest, TheMasterLevelsOpensAndClosesAndAMemberLeaves)
 
     const Answer info = manage(master, "&language=en&usertype=1&verm=3&vern=0&verb=1&type=300");
     ASSERT_EQ(info.result(), 110) << info.body;
-    EXPECT_EQ(info.json["level"].GetInt(), 1);
+    EXPECT_EQ(info.json["level"].GetInt(), 2) << "the level it goes to, as the panel shows it";
     EXPECT_EQ(info.json["coin"].GetInt64(), *kvs::levelUpPrice(0));
     const Answer up = manage(master, "&type=301");
     ASSERT_EQ(up.result(), 100) << up.body;

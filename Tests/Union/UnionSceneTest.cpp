@@ -3,7 +3,9 @@
 
 #include "Classes/Kit/LoadingScene.h"
 #include "Classes/Kit/QuestDialog.h"
+#include "Classes/union/UMemberListView.h"
 #include "Classes/union/UnionLayer.h"
+#include "Engine/Label.h"
 #include "Tests/Kit/KitFixture.h"
 
 #include <algorithm>
@@ -92,6 +94,41 @@ TEST_F(UnionSceneTest, OneListRequestAtATimeAndTheMasterFromItsReply)
     answer(kListPage, 200, R"({"result":100,"Guilds":[{"index":3,"myguild":1}]})");
     EXPECT_FALSE(scene.masterMenu()->isVisible());
     EXPECT_EQ(scene.myUnion().name, "Dawn");
+}
+
+TEST_F(UnionSceneTest, TheSignUpCaptionFollowsTheListAndADroppedLastMemberSaysNoneIsLeft)
+{
+    UnionLayer& scene = enter();
+    auto* toggle = scene.masterMenu()->childByTag<ke::MenuItemToggle>(kUnionSignup);
+    ASSERT_NE(toggle, nullptr);
+    const auto caption = [toggle]
+    {
+        for (const auto& child : toggle->children())
+            if (auto* label = dynamic_cast<ke::Label*>(child.get()))
+                return label->string();
+        return std::string("(none)");
+    };
+    EXPECT_EQ(caption(), "No Signup ");
+    EXPECT_EQ(toggle->selectedIndex(), 1);
+    answer(kListPage, 200, ownUnion(kPlayer, 1));
+    EXPECT_EQ(caption(), "can Signup");
+    EXPECT_EQ(toggle->selectedIndex(), 0);
+    scene.RequestUnionList(-1);
+    answer(kListPage, 200, ownUnion(kPlayer, 0));
+    EXPECT_EQ(caption(), "No Signup");
+
+    UMemberListView* members = scene.memberList();
+    ASSERT_NE(members, nullptr);
+    ASSERT_EQ(members->items().size(), 2u);
+    UserData::getInstance().coin = 900;
+    members->removeUMemberListFromList(8);
+    EXPECT_EQ(scene.targetGoldAmount(), 900) << "the changed callback reached the scene";
+    auto* message = members->childByTag<ke::Label>(kMemberListMessageTag);
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->string(), "");
+    members->removeUMemberListFromList(7);
+    EXPECT_TRUE(members->items().empty());
+    EXPECT_EQ(message->string(), "Can't find Guild.");
 }
 
 TEST_F(UnionSceneTest, ManageBodiesAndHowFailuresAreTold)
