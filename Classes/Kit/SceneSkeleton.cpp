@@ -2,6 +2,7 @@
 
 #include "Classes/Bridge/Native.h"
 #include "Classes/Bridge/SoundManager.h"
+#include "Classes/Kit/Layout.h"
 #include "Classes/Kit/QuestDialog.h"
 #include "Classes/State/UserData.h"
 #include "Classes/Support/AddComma.h"
@@ -235,7 +236,7 @@ void SceneSkeleton::CreateGoldBox(const GoldBoxLayout& layout)
     addChild(box, layout.boxZ);
 
     shownGold = targetGold = static_cast<int>(UserData::getInstance().coin);
-    auto label = ke::Label::create(AddComma(shownGold), kDialogFont, layout.fontSize);
+    auto label = ke::Label::create(AddComma(shownGold), kGameFont, layout.fontSize);
     label->setAnchorPoint({1, 0.5f});
     label->setPosition(layout.label);
     goldLabel = label.get();
