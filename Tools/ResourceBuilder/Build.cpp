@@ -326,7 +326,15 @@ Surface renderPicture(const Picture& p, const TemplateLibrary& templates, const 
     }
     const std::string what = fmt::format("{}: {}", p.row->where(), p.name);
     if (!cut.active)
-        return renderSvg(svg, p.width, p.height, what);
+    {
+        Surface whole = renderSvg(svg, p.width, p.height, what);
+        if (const Value* amount = scope.find("sharpen"))
+            sharpen(whole, toNumber(*amount));
+        return whole;
+    }
+    // Sharpening a part alone would mark the seams between the parts.
+    if (scope.find("sharpen"))
+        throw std::runtime_error(fmt::format("{}: sharpen= is for whole pictures, not parts of a canvas", what));
     const CanvasCache::Shared whole = canvases.get(svg, cut.canvasWidth, cut.canvasHeight, what);
     Surface part = makeSurface(p.width, p.height);
     blit(*whole, part, -cut.x, -cut.y);
@@ -465,7 +473,7 @@ BuildResult build(const BuildOptions& o)
                                  progress->done("Json/ and script/ from Data/");
                              }});
     }
-    const fs::path fontOut = o.out / "Fonts" / "AuctionGothic_Medium.ttf";
+    const fs::path fontOut = o.out / kPackagedFont;
     if (fresh({fontOut}, {o.font, o.tool}))
         ++result.upToDate;
     else
@@ -486,7 +494,7 @@ BuildResult build(const BuildOptions& o)
                              fs::create_directories(fontOut.parent_path());
                              fs::copy_file(o.font, fontOut.string() + ".part", fs::copy_options::overwrite_existing);
                              fs::rename(fontOut.string() + ".part", fontOut);
-                             progress->done("Fonts/AuctionGothic_Medium.ttf");
+                             progress->done(kPackagedFont);
                          }});
 
     // -- pictures --
