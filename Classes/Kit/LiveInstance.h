@@ -5,6 +5,8 @@ template <typename T> class LiveInstance
 {
 public:
     static T* instance() { return live_ ? static_cast<T*>(live_) : nullptr; }
+    LiveInstance(const LiveInstance&) = delete;
+    LiveInstance& operator=(const LiveInstance&) = delete;
 
 protected:
     LiveInstance() { live_ = this; }
@@ -13,8 +15,6 @@ protected:
         if (live_ == this)
             live_ = nullptr;
     }
-    LiveInstance(const LiveInstance&) = delete;
-    LiveInstance& operator=(const LiveInstance&) = delete;
 
 private:
     static inline LiveInstance* live_ = nullptr;
