@@ -42,6 +42,9 @@ constexpr int kResultOkList = 100;
 constexpr int kResultMaintenance = 500;
 constexpr int kResultUpdate = 998;
 
+constexpr ke::Size kServerTableSize{420, 190};
+constexpr float kStoryOutline = 2;
+
 // A web notice address shorter than this cannot be a page.
 constexpr size_t kShortestNoticeAddress = 6;
 
@@ -286,6 +289,8 @@ void TitleLayer::OnMovServerListCompleted(const ke::HttpResponse& response)
     }
     serverCount_ = static_cast<int>(servers_.size());
     CreateServerButtons();
+    if (tableView_)
+        tableView_->reloadData();
 }
 
 void TitleLayer::CreateServerButtons()
@@ -320,6 +325,37 @@ void TitleLayer::CreateServerButtons()
     }
 }
 
+void TitleLayer::CreateTableView()
+{
+    if (tableView_)
+        removeChild(tableView_.get(), true);
+    tableView_ = ke::TableView::create(this, kServerTableSize);
+    tableView_->setDirection(ke::ScrollDirection::Vertical);
+    tableView_->setPosition((winSize_.width - kServerTableSize.width) / 2, 20);
+    addChild(tableView_, 10, kServerTableTag);
+    tableView_->reloadData();
+}
+
+size_t TitleLayer::numberOfCells(ke::TableView& table)
+{
+    return table.tag() == kServerTableTag ? servers_.size() : 0;
+}
+
+ke::Size TitleLayer::cellSize(ke::TableView&, size_t)
+{
+    return ServListCell::kSize;
+}
+
+ke::TableViewCellPtr TitleLayer::cellAtIndex(ke::TableView& table, size_t index)
+{
+    auto cell = table.dequeueCell<ServListCell>();
+    if (!cell)
+        cell = ServListCell::create(this);
+    if (index < servers_.size())
+        cell->SetServer(servers_[index]);
+    return cell;
+}
+
 void TitleLayer::MenuCallback(ke::Node* item)
 {
     const int tag = item->tag();
@@ -336,6 +372,11 @@ void TitleLayer::MenuCallback(ke::Node* item)
             return MoveToMainMenu();
         return showOpening();
     }
+    if (tag == kOtherGameTag)
+        return Native::openWebbrowser(kelvadore::settings().otherGamePages[0]);
+    if (tag >= kOtherGamesTag && tag < kOtherGamesTag + 4)
+        return Native::openWebbrowser(
+            kelvadore::settings().otherGamePages[static_cast<size_t>(tag - kOtherGamesTag + 1)]);
     if (tag == kMonthlyPassTag)
     {
         CoinShopCallback(nullptr);
@@ -611,6 +652,8 @@ void TitleLayer::showOpening()
     // Lines of a caption are centred on each other.
     story_ = ke::Label::create(kOpeningStart.get(), kDialogFont, 40, {}, ke::HAlign::Center, ke::VAlign::Top);
     story_->setColor(ke::kWhite);
+    // The captions stand over the story's pictures, the gate's bright heart among them.
+    story_->setOutline(ke::kBlack, kStoryOutline);
     story_->setAnchorPoint({0.5f, 0.5f});
     story_->setPosition(winSize_.width / 2, winSize_.height / 2);
     story_->setOpacity(0);

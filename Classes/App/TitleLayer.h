@@ -4,6 +4,7 @@
 #include "Classes/Kit/MessageDialog.h"
 #include "Classes/Kit/ServListCell.h"
 #include "Classes/Kit/ServerChoice.h"
+#include "Engine/TableView.h"
 
 #include <string>
 #include <vector>
@@ -16,7 +17,7 @@ struct HttpResponse;
 
 // The title: the server list from the login host, one button per server, the login download, and the opening
 // story on the first login.
-class TitleLayer : public BaseLayer, public ServerListOwner
+class TitleLayer : public BaseLayer, public ServerListOwner, public ke::TableViewSource
 {
 public:
     // Node tags of the title.
@@ -26,11 +27,15 @@ public:
         kServerButtonTag = 1400,
         kSkipButtonTag = 1050,
         kMainMenuButtonTag = 1022,
+        // The store pages of the other games: 1021, then 1031 to 1034.
+        kOtherGameTag = 1021,
+        kOtherGamesTag = 1031,
         kPressAnyKeyTag = 1101,
         kStoryTextTag = 990,
         kStoryPictureTag = 980,
         kMonthlyPassTag = 1300,
         kShopTag = 1305,
+        kServerTableTag = 5900,
     };
     // At most this many servers are read from a list, and this many get a button.
     static constexpr int kMaxServers = 8;
@@ -59,6 +64,13 @@ public:
     void OnUserDataChangedCallback(ke::Node* popup);
     // A server row of the table started the login download.
     void SetLoginPending() override { loginPending_ = true; }
+
+    // The servers as rows of a table in place of the buttons; the title shows the buttons.
+    void CreateTableView();
+    size_t numberOfCells(ke::TableView& table) override;
+    ke::Size cellSize(ke::TableView& table, size_t index) override;
+    ke::TableViewCellPtr cellAtIndex(ke::TableView& table, size_t index) override;
+    ke::TableView* tableView() const { return tableView_.get(); }
 
     void MoveToMainMenu();
     void showOpening();
@@ -112,6 +124,7 @@ private:
     std::vector<_ServerListItem> servers_;
     int serverCount_ = 0;
     std::shared_ptr<ke::Menu> menu_;
+    std::shared_ptr<ke::TableView> tableView_;
     int clientType_ = 0;
     bool loginPending_ = false;
     bool touchToStart_ = false;

@@ -1,9 +1,9 @@
 #include "Classes/Bridge/Native.h"
 
 #include "Classes/Bridge/Host.h"
+#include "Classes/Support/Random.h"
 
 #include <initializer_list>
-#include <random>
 
 namespace kelvadore
 {
@@ -32,11 +32,8 @@ std::string text(std::string_view method)
 
 std::function<int(int, int)>& randomSource()
 {
-    static std::function<int(int, int)> source = [](int low, int high)
-    {
-        static std::mt19937 generator{std::random_device{}()};
-        return std::uniform_int_distribution<int>(low, high)(generator);
-    };
+    // The game's own draw, seeded once at launch, so that a seeded run quits the same way.
+    static std::function<int(int, int)> source = RandomInt;
     return source;
 }
 } // namespace

@@ -75,7 +75,7 @@ public:
     // The host method that ExitGame calls for a client type and a draw of 0 to 100: type 0 always quits with an
     // advert, type 20 never, others with one for draws of 25 to 75.
     static std::string_view ExitMethod(int clientType, int draw);
-    // Where ExitGame draws its number (both bounds included); a uniform draw of its own until it is given one.
+    // Where ExitGame draws its number (both bounds included); RandomInt until it is given another.
     static void SetRandomInt(std::function<int(int, int)> randomInt);
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 namespace kelvadore
@@ -19,6 +20,12 @@ struct Settings
     std::string naverStorePage = "https://store-kr1.example.com/apps/kelvadorestrike";
     std::string oneStorePage = "https://store-kr2.example.com/apps/kelvadorestrike";
     std::string oneStoreShortLink = "https://kr2.example.com/kelvadorestrike";
+
+    // The store pages of the studio's other games.
+    std::array<std::string, 5> otherGamePages = {
+        "https://store.example.com/apps/kelvadore-tactics", "https://store.example.com/apps/kelvadore-runner",
+        "https://store.example.com/apps/kelvadore-puzzle", "https://store.example.com/apps/kelvadore-defense",
+        "https://store.example.com/apps/kelvadore-cards"};
 
     std::string communityPage = "https://community.example.com/kelvadorestrike";
     std::string socialPage = "https://social.example.com/kelvadorestrike";

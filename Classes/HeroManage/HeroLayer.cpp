@@ -192,7 +192,7 @@ void HeroLayer::MenuCallback(ke::Node* item)
     case MenuTag::Union:
         return IsSceneTarget(kSceneUnion) ? openUnionLayer() : void();
     case MenuTag::FieldWar:
-        return openFieldWar();
+        return openFieldLayer();
     case MenuTag::Shop:
         return CoinShopCallback(nullptr);
     case MenuTag::MonthlyPass:
@@ -240,7 +240,7 @@ void HeroLayer::MenuCallback(ke::Node* item)
         selectHero(tag - static_cast<int>(MenuTag::Hero1));
 }
 
-void HeroLayer::openFieldWar()
+void HeroLayer::openFieldLayer()
 {
     UserData& user = UserData::getInstance();
     const _FieldBaseInfo* field = user.GetFieldBaseInfo(user.fieldidx);

@@ -211,7 +211,7 @@ private:
     void offerHero(int place);
     // Adds a pop-up outside the slot and locks the menu; nothing for no pop-up.
     void openPopup(std::shared_ptr<ke::Node> popup, int tag, int z);
-    void openFieldWar();
+    void openFieldLayer();
     void leaveFor(int target);
     void stepBattleTimer();
     void stepPulse(float dt);

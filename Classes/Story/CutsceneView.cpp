@@ -24,6 +24,7 @@ namespace
 
 constexpr const char* kFont = "Fonts/AuctionGothic_Medium.ttf";
 constexpr float kCaptionSize = 40;
+constexpr float kCaptionOutline = 2;
 constexpr int kCaptionZ = 10;
 constexpr int kSkipMenuZ = 20;
 constexpr uint8_t kOpeningDim = 200;
@@ -120,8 +121,11 @@ void CutsceneView::startCutscene(int id)
     // The gate's sheet belongs to the title and the main menu; a scene that has let it go gets it here.
     if (!stage().frames().find(kGateFrame) && stage().frames().addSheet(kGateSheet))
         loadedGateSheet_ = true;
-    auto caption = Label::create("", kFont, kCaptionSize);
+    // Lines of a caption are centred on each other: their padding blanks were set for that.
+    auto caption = Label::create("", kFont, kCaptionSize, {}, HAlign::Center, VAlign::Top);
     caption->setColor(kWhite);
+    // The captions stand over the story's pictures, the gate's bright heart among them.
+    caption->setOutline(kBlack, kCaptionOutline);
     caption->setAnchorPoint({0.5f, 0.5f});
     caption->setPosition(winSize_.width / 2, winSize_.height / 2);
     caption->setOpacity(0);
@@ -267,6 +271,7 @@ void CutsceneView::endEffect_gateEnding()
 
     auto touch = Label::create(kTouchTheScreen.get(), kFont, kCaptionSize);
     touch->setColor(kWhite);
+    touch->setOutline(kBlack, kCaptionOutline);
     touch->setAnchorPoint({0.5f, 0.5f});
     touch->setPosition(winSize_.width / 2, winSize_.height / 4);
     touch->setOpacity(0);

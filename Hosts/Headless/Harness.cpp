@@ -124,7 +124,12 @@ Color4 Harness::pixel(float x, float y) const
 bool Harness::shot(const std::filesystem::path& path)
 {
     draw();
-    return writePng(path.string(), context_->width(), context_->height(), pixels());
+    // What blending leaves in the framebuffer's alpha is never seen on a screen, but a viewer of the file would
+    // show the picture washed out over its own background.
+    std::vector<uint8_t> rgba = pixels();
+    for (size_t alpha = 3; alpha < rgba.size(); alpha += 4)
+        rgba[alpha] = 255;
+    return writePng(path.string(), context_->width(), context_->height(), rgba);
 }
 
 void Harness::tap(float x, float y)

@@ -222,21 +222,29 @@ TEST_F(TitleTest, AServerInMaintenanceSaysSoAndStartsNoLogin)
 }
 
 // A server row of the title's table answers through the title, as its buttons do.
-TEST_F(TitleTest, AServerRowShowsItsMessageOnTheTitleAndLeavesItWaitingForTheLogin)
+TEST_F(TitleTest, TheServerTableListsTheServersInRowsThatLogInLikeTheButtons)
 {
     setClient(31);
     enterWithServers({1, 0});
-    auto row = ServListCell::create(title);
-    title->addChild(row);
-    row->SetServer(title->serverList()[1]);
-    row->OnEnterButton(nullptr);
+    title->CreateTableView();
+    ke::TableView& table = *title->childByTag<ke::TableView>(TitleLayer::kServerTableTag);
+    EXPECT_EQ(table.contentSize(), ke::Size(420, 190));
+    ASSERT_EQ(table.cellCount(), 2u);
+    EXPECT_EQ(title->cellSize(table, 0), ke::Size(220, 80));
+    // Only the title's own table gets the servers.
+    auto other = ke::TableView::create(title, {420, 190});
+    EXPECT_EQ(title->numberOfCells(*other), 0u);
+
+    auto* closed = dynamic_cast<ServListCell*>(table.cellAtIndex(1));
+    ASSERT_NE(closed, nullptr);
+    EXPECT_EQ(closed->server().serverId, "s2");
+    closed->OnEnterButton(nullptr);
     ASSERT_NE(dialog(), nullptr);
     EXPECT_EQ(dialog()->message(), "The server is currently under maintenance.\nPlease try again in a few minutes.");
     EXPECT_FALSE(title->loginPending());
     tapNode(*dialogButton(MessageDialog::kOkButton));
 
-    row->SetServer(title->serverList()[0]);
-    row->OnEnterButton(nullptr);
+    dynamic_cast<ServListCell*>(table.cellAtIndex(0))->OnEnterButton(nullptr);
     EXPECT_TRUE(title->loginPending());
     ASSERT_EQ(transport_->held.size(), 1u);
     EXPECT_EQ(transport_->held[0].request.url, "http://10.0.0.1:80/userinfo_v2.php");
@@ -543,4 +551,28 @@ TEST_F(TitleTest, AListThatArrivesAfterTheTitleWasLeftTouchesNothing)
     ke::Node* main = stage_->runningScene()->childByTag(MainLayerTag);
     EXPECT_EQ(main->childByTag(MessageDialogTag), nullptr);
     EXPECT_FALSE(stage_->isPaused());
+}
+
+// The menu answers tags that none of its items carries.
+TEST_F(TitleTest, TheUnofferedTagsOpenTheOtherGamesPagesAndTheMainMenu)
+{
+    enterWithServers({1});
+    const auto& pages = kelvadore::settings().otherGamePages;
+    const std::pair<int, size_t> links[] = {{1021, 0}, {1031, 1}, {1032, 2}, {1033, 3}, {1034, 4}};
+    for (const auto& [tag, page] : links)
+    {
+        auto item = ke::Node::make<ke::Node>();
+        item->setTag(tag);
+        title->MenuCallback(item.get());
+        const auto calls = host.takeCalls();
+        ASSERT_EQ(calls.size(), 1u) << tag;
+        EXPECT_EQ(calls[0].method, "OpenWebBrowser");
+        EXPECT_EQ(calls[0].arguments, std::vector<HostValue>{HostValue{pages[page]}}) << tag;
+    }
+
+    UserData::getInstance().is_seen_opening = true;
+    auto mainMenu = ke::Node::make<ke::Node>();
+    mainMenu->setTag(TitleLayer::kMainMenuButtonTag);
+    title->MenuCallback(mainMenu.get());
+    EXPECT_TRUE(onMainMenu());
 }

@@ -135,6 +135,8 @@ TEST_F(HeadlessTest, AClipRectangleLimitsDrawingInside)
 TEST_F(HeadlessTest, AShotIsTheFrameTopRowFirstAndTexturesSurviveALostContext)
 {
     scene->addChild(box(kRed, 0, 620, 100, 100)); // the top-left corner
+    // A dimming layer leaves the framebuffer's alpha below 255; the shot is opaque, as the screen is.
+    scene->addChild(box({0, 0, 0, 100}, 1180, 0, 100, 100));
     const fs::path shot = folder / "Images/shot.png";
     ASSERT_TRUE(harness->shot(shot));
 
@@ -145,6 +147,7 @@ TEST_F(HeadlessTest, AShotIsTheFrameTopRowFirstAndTexturesSurviveALostContext)
     EXPECT_EQ(image.rgba[0], 255);
     EXPECT_EQ(image.rgba[1], 0);
     EXPECT_EQ(image.rgba[image.rgba.size() - 4], 0);
+    EXPECT_EQ(image.rgba[image.rgba.size() - 1], 255);
 
     // The shot, loaded back as a picture from a file, beside a layer drawn from kept pixels.
     auto picture = ke::Sprite::create("Images/shot.png");

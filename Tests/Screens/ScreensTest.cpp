@@ -2,6 +2,7 @@
 // assertion line (a missing picture or frame writes one). With KELVADORE_SCREEN_SHOTS naming a folder, each screen
 // is also written there as a PNG to look at.
 
+#include "Classes/App/TitleLayer.h"
 #include "Classes/Bridge/Native.h"
 #include "Classes/Dungeon/DungeonLayer.h"
 #include "Classes/Dungeon/DungeonListView.h"
@@ -20,6 +21,7 @@
 #include "Classes/Shop/ShopView.h"
 #include "Classes/State/StateHost.h"
 #include "Classes/State/UserData.h"
+#include "Classes/Story/CutsceneView.h"
 #include "Classes/union/UnionBuffView.h"
 #include "Classes/union/UnionGiveView.h"
 #include "Classes/union/UnionLayer.h"
@@ -281,6 +283,15 @@ void reinforced(ke::Node& layer, bool upgrade, const std::string& member)
     for (const auto& child : menu.children())
         if (child->z() == 11 && child->picture() == "Images/effect/enf_1.png")
             return upgrade ? menu.endEffect_enf(child.get()) : menu.endEffect_enc(child.get());
+}
+
+// A cut-scene over the main menu, as the dungeon puts it.
+CutsceneView& openCutscene(ke::Node& layer)
+{
+    auto story = CutsceneView::create();
+    CutsceneView& view = *story;
+    layer.addChild(std::move(story), 10019, 1010);
+    return view;
 }
 
 const Screen kScreens[] = {
@@ -668,6 +679,18 @@ const Screen kScreens[] = {
          result->setPosition(win.width / 2, win.height / 2);
          layer.addChild(result, 19, kDungeonResultTag);
      }},
+    // No login host answers: the title says it cannot connect, with the community button in Korean.
+    {"title-cannot-connect", kSceneTitle, herotest::SeatPlayer, nullptr},
+    {"gate-ending", kSceneMainMenu, seatPlayerFurtherOn,
+     [](ke::Node& layer) { openCutscene(layer).startCutscene(kCutsceneGateEnding); }},
+    {"gate-ending-reward", kSceneMainMenu, seatPlayerFurtherOn,
+     [](ke::Node& layer)
+     {
+         CutsceneView& story = openCutscene(layer);
+         story.startCutscene(kCutsceneGateEnding);
+         story.OnCutsceneCompleted(reply(R"({"result":100,"rcoin":5000})"));
+         story.onBack();
+     }},
     // The kit's spare widgets, which no screen opens, laid over the main menu.
     {"sound-switches", kSceneMainMenu, herotest::SeatPlayer,
      [](ke::Node& layer)
@@ -753,6 +776,7 @@ TEST_P(ScreensTest, OpensWithoutAnAssertionLine)
 
     UserData::discardInstance();
     screen.seat(UserData::getInstance());
+    RegisterSceneTarget(kSceneTitle, [] { return ke::Node::make<TitleLayer>(); });
     RegisterSceneTarget(kSceneMainMenu, [] { return ke::Node::make<HeroLayer>(); });
     RegisterSceneTarget(kSceneDungeon, [] { return ke::Node::make<DungeonLayer>(); });
     RegisterSceneTarget(kSceneUnion, [] { return ke::Node::make<UnionLayer>(); });

@@ -63,6 +63,8 @@ TEST_F(CutsceneTest, TheGateEndingPlaysItsStepsInTheirTimeThenWaitsForATouch)
     EXPECT_EQ(request().url, "http://127.0.0.1:8080/show_cutscene.php");
     EXPECT_EQ(request().tag, "show Cutscene");
     EXPECT_EQ(request().body, "useridx=42&guestidx=guest-0001&cutscene=2");
+    // The captions' padding blanks place their lines only when the lines are centred on each other.
+    EXPECT_EQ(caption()->horizontalAlignment(), ke::HAlign::Center);
 
     const std::string altar = "From spite temple altar, Hero win back the Vadode Sword. but...\u3000\n\u3000 \n\u3000 ";
     std::string sealed = altar;
