@@ -174,6 +174,48 @@ TEST_F(BuildTest, PiecesCutFromOneCanvasTileItWithoutGaps)
     }
 }
 
+TEST_F(BuildTest, ASharpenedPictureStepsHarderAtItsEdgesAndKeepsItsFlatParts)
+{
+    // A grey step, half opaque on the right, drawn plain and sharpened.
+    write(options.source / "Art/templates/step.svg",
+          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"{{w}}\" height=\"{{h}}\">"
+          "<rect width=\"{{w / 2}}\" height=\"{{h}}\" fill=\"#404040\"/>"
+          "<rect x=\"{{w / 2}}\" width=\"{{w / 2}}\" height=\"{{h}}\" fill=\"#c0c0c0\" fill-opacity=\"0.5\"/></svg>");
+    write(options.source / "Art/pictures/all.tsv", "Images/plain.png\t-\tstep\t8x4\n"
+                                                   "Images/sharp.png\t-\tstep\t8x4\tsharpen=1\n");
+    build(options);
+    const Surface plain(cairo_image_surface_create_from_png((options.out / "Images/plain.png").c_str()));
+    const Surface sharp(cairo_image_surface_create_from_png((options.out / "Images/sharp.png").c_str()));
+    int stride = 0;
+    const std::uint32_t* p = surfacePixels(plain, stride);
+    const std::uint32_t* s = surfacePixels(sharp, stride);
+    const int row = stride / 4;
+    auto red = [](std::uint32_t pixel) { return static_cast<int>((pixel >> 16) & 0xff); };
+    auto alpha = [](std::uint32_t pixel) { return static_cast<int>(pixel >> 24); };
+    EXPECT_EQ(s[row + 0], p[row + 0]) << "far from the edge nothing changes";
+    EXPECT_EQ(s[row + 7], p[row + 7]);
+    EXPECT_LT(red(s[row + 3]), red(p[row + 3])) << "the dark side darkens at the edge";
+    EXPECT_GT(red(s[row + 4]), red(p[row + 4])) << "the light side lightens at the edge";
+    for (int x = 0; x < 8; ++x)
+    {
+        EXPECT_EQ(alpha(s[row + x]), alpha(p[row + x])) << x;
+        EXPECT_LE(red(s[row + x]), alpha(s[row + x])) << "premultiplied colour within its alpha at " << x;
+    }
+
+    // A part of a canvas cannot be sharpened alone: its seams would show.
+    write(options.source / "Art/pictures/all.tsv", "part.png\t-\tstep\t4x4\tcanvas=8x4\tsharpen=1\n");
+    try
+    {
+        build(options);
+        FAIL() << "no error";
+    }
+    catch (const std::runtime_error& e)
+    {
+        EXPECT_NE(std::string(e.what()).find("all.tsv:1: part.png: sharpen= is for whole pictures"), std::string::npos)
+            << e.what();
+    }
+}
+
 // The digit atlas of the game's templates: every sign inked inside its own cell.
 TEST(DigitAtlas, EachSignStaysInItsCell)
 {

@@ -237,6 +237,14 @@ DungeonLayer& inAFight(ke::Node& layer)
     return dungeon;
 }
 
+// The gate's ending, played frame by frame to the given second.
+void intoTheEnding(ke::Node& layer, int seconds)
+{
+    dynamic_cast<DungeonLayer&>(layer).CutsceneBox(kCutsceneGateEnding);
+    for (int frame = 0; frame < seconds * 60; ++frame)
+        ke::stage().step(1.0f / 60);
+}
+
 // The union pop-ups: a player without a union who may found one, and the master with the union's money to spend.
 void seatFounder(UserData& u)
 {
@@ -691,6 +699,9 @@ const Screen kScreens[] = {
          story.OnCutsceneCompleted(reply(R"({"result":100,"rcoin":5000})"));
          story.onBack();
      }},
+    // The ending once every gate piece is found: the evil's last spell, then the sealed sword.
+    {"gate-ending-last-spell", kSceneDungeon, seatDungeons, [](ke::Node& layer) { intoTheEnding(layer, 15); }},
+    {"gate-ending-sealed-sword", kSceneDungeon, seatDungeons, [](ke::Node& layer) { intoTheEnding(layer, 42); }},
     // The kit's spare widgets, which no screen opens, laid over the main menu.
     {"sound-switches", kSceneMainMenu, herotest::SeatPlayer,
      [](ke::Node& layer)

@@ -328,7 +328,15 @@ Surface renderPicture(const Picture& p, const TemplateLibrary& templates, const 
     }
     const std::string what = fmt::format("{}: {}", p.row->where(), p.name);
     if (!cut.active)
-        return renderSvg(svg, p.width, p.height, what);
+    {
+        Surface whole = renderSvg(svg, p.width, p.height, what);
+        if (const Value* amount = scope.find("sharpen"))
+            sharpen(whole, toNumber(*amount));
+        return whole;
+    }
+    // Sharpening a part alone would mark the seams between the parts.
+    if (scope.find("sharpen"))
+        throw std::runtime_error(fmt::format("{}: sharpen= is for whole pictures, not parts of a canvas", what));
     const CanvasCache::Shared whole = canvases.get(svg, cut.canvasWidth, cut.canvasHeight, what);
     Surface part = makeSurface(p.width, p.height);
     blit(*whole, part, -cut.x, -cut.y);

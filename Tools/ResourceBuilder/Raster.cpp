@@ -4,6 +4,8 @@
 #include <fmt/format.h>
 #include <librsvg/rsvg.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
@@ -86,6 +88,44 @@ Surface renderSvg(const std::string& svg, int width, int height, const std::stri
         throw std::runtime_error(fmt::format("{}: rendering failed: {}", what, takeMessage(error)));
     cairo_surface_flush(surface.get());
     return surface;
+}
+
+void sharpen(Surface& surface, double amount)
+{
+    const int width = surfaceWidth(surface), height = surfaceHeight(surface);
+    int stride = 0;
+    const std::uint32_t* data = surfacePixels(surface, stride);
+    const int pitch = stride / 4;
+    const std::vector<std::uint32_t> source(data, data + static_cast<std::ptrdiff_t>(pitch) * height);
+    auto* out = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface.get()));
+    auto channel = [&](int x, int y, int shift)
+    {
+        x = std::clamp(x, 0, width - 1);
+        y = std::clamp(y, 0, height - 1);
+        return static_cast<int>((source[static_cast<std::size_t>(y) * pitch + x] >> shift) & 0xff);
+    };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const std::uint32_t pixel = source[static_cast<std::size_t>(y) * pitch + x];
+            const int alpha = static_cast<int>(pixel >> 24);
+            std::uint32_t result = pixel & 0xff000000u;
+            for (int shift = 0; shift < 24; shift += 8)
+            {
+                // The 3 x 3 binomial mean, weights 1 2 1 / 2 4 2 / 1 2 1.
+                const int sum = channel(x - 1, y - 1, shift) + 2 * channel(x, y - 1, shift) +
+                                channel(x + 1, y - 1, shift) + 2 * channel(x - 1, y, shift) + 4 * channel(x, y, shift) +
+                                2 * channel(x + 1, y, shift) + channel(x - 1, y + 1, shift) +
+                                2 * channel(x, y + 1, shift) + channel(x + 1, y + 1, shift);
+                const double own = channel(x, y, shift);
+                const double sharp = own + amount * (own - sum / 16.0);
+                // Premultiplied: no channel may pass its pixel's alpha.
+                const int value = std::clamp(static_cast<int>(std::lround(sharp)), 0, alpha);
+                result |= static_cast<std::uint32_t>(value) << shift;
+            }
+            out[static_cast<std::size_t>(y) * pitch + x] = result;
+        }
+    cairo_surface_mark_dirty(surface.get());
 }
 
 void blit(const Surface& from, Surface& into, int x, int y)

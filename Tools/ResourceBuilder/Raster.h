@@ -26,6 +26,10 @@ const std::uint32_t* surfacePixels(const Surface& surface, int& stride);
 // Renders a whole SVG document into a width x height surface; `what` names it in errors.
 Surface renderSvg(const std::string& svg, int width, int height, const std::string& what);
 
+// Unsharp masking: each pixel moves away from the mean of its neighbours by `amount` times the difference.
+// A picture that the game shows enlarged is drawn so, so that its edges stay crisp after the enlargement.
+void sharpen(Surface& surface, double amount);
+
 // Copies `from` into `into` with its top-left corner at (x, y).
 void blit(const Surface& from, Surface& into, int x, int y);
 
