@@ -239,11 +239,23 @@ void DungeonLayer::OnBattleCompleted(const ke::HttpResponse& response, const Fig
 
 void DungeonLayer::onFightReply(const ke::HttpResponse& response, const FightTicket& fight)
 {
-    // Several reports may be out at once. One sent in an encounter that is over, in a run that was left or from a
-    // scene that is gone would put back a monster that is gone: a later reply brings the whole state anyway.
+    const Reply reply = Reply::decoded(response);
+    if (leaving || !isRunning())
+    {
+        // The scene has gone, and no encounter of its own is left to confuse: the game state takes what the
+        // server did in the fight.
+        if (reply.succeeded())
+        {
+            UserData& user = UserData::getInstance();
+            user.ReadUserDocument(reply.root(), false);
+            user.CalculateHeroStat();
+        }
+        return;
+    }
+    // Several reports may be out at once. One sent in an encounter that is over or in a run that was left would put
+    // back a monster that is gone: a later reply brings the whole state anyway.
     if (!isCurrent(fight))
         return;
-    const Reply reply = Reply::decoded(response);
     if (reply.kind() == ReplyKind::Transport)
     {
         if (!heldElsewhere())

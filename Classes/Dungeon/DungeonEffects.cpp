@@ -3,6 +3,7 @@
 
 #include "Classes/Bridge/SoundManager.h"
 #include "Classes/Dungeon/DungeonLayer.h"
+#include "Classes/Kit/Layout.h"
 #include "Classes/State/UserData.h"
 #include "Classes/Support/Random.h"
 #include "Engine/Action.h"
@@ -16,7 +17,6 @@ using namespace combat;
 
 namespace
 {
-constexpr const char* kFont = "Fonts/AuctionGothic_Medium.ttf";
 constexpr const char* kSwordSound = "Sound/Effects/sword.wav";
 constexpr const char* kArrowSound = "Sound/Effects/failure.wav";
 constexpr const char* kHealSound = "Sound/Effects/heal.wav";
@@ -221,7 +221,7 @@ void DungeonLayer::playEffect_skill_name(float delay)
     bar->run(ke::sequence(ke::wait(delay + 1), ke::removeSelf()));
     addChild(bar, 15);
 
-    auto name = ke::Label::create(UserData::isKorean() ? lastSkillNameKr : lastSkillName, kFont, 80);
+    auto name = ke::Label::create(UserData::isKorean() ? lastSkillNameKr : lastSkillName, kGameFont, 80);
     name->setPosition(win.width, win.height / 2);
     name->run(ke::sequence(ke::wait(delay), ke::easeOut(ke::moveTo(0.5f, Centre()), 2),
                            ke::easeIn(ke::moveTo(0.5f, {0, win.height / 2}), 2),
@@ -234,7 +234,7 @@ void DungeonLayer::showTitle(const std::string& text)
     bannerShowing = true;
     auto bar = ke::Sprite::create("Images/Dungeonbg/Dungeonbar.png");
     bar->setPosition(Centre());
-    auto caption = ke::Label::create(text, kFont, 48);
+    auto caption = ke::Label::create(text, kGameFont, 48);
     const ke::Size size = bar->contentSize();
     caption->setPosition(size.width / 2, size.height / 2);
     caption->run(ke::sequence(ke::wait(1), ke::fadeOut(0.5f)));

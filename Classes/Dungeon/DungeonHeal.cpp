@@ -115,18 +115,22 @@ void DungeonLayer::RequestDungeonHeal()
 
 void DungeonLayer::OnDungeonHealCompleted(const ke::HttpResponse& response)
 {
+    const Reply reply = Reply::decoded(response);
+    if (reply.succeeded())
+    {
+        // The gold is spent and the party healed, whether or not the dungeon is still there to show it.
+        UserData& user = UserData::getInstance();
+        user.ReadUserDocument(reply.root(), false);
+        user.CalculateHeroStat();
+    }
     if (leaving || !isRunning())
         return;
     DisableLoadingOnTop();
     const bool inDungeon = dungeonIndex > 0 && !listMode;
     if (inDungeon && !runEnding)
         setButtonShown(kDungeonHeal, true);
-    const Reply reply = Reply::decoded(response);
     if (reply.succeeded())
     {
-        UserData& user = UserData::getInstance();
-        user.ReadUserDocument(reply.root(), false);
-        user.CalculateHeroStat();
         OnUserDataChangedCallback(nullptr);
         if (inDungeon)
             changeEffect_playerhp(nullptr);

@@ -222,7 +222,6 @@ public:
     bool isAutoExploring() const { return autoExplore; }
     bool isPaused() const { return paused; }
     ke::Sprite* enemy() const { return enemySprite; }
-    int lastStepResult() const { return stepResult; }
 
 protected:
     void refreshFromState() override;

@@ -3,6 +3,8 @@
 
 #include "Classes/Dungeon/DungeonLayer.h"
 #include "Classes/Kit/Layout.h"
+#include "Classes/Kit/Pieces.h"
+#include "Classes/Kit/TableButton.h"
 #include "Classes/State/UserData.h"
 #include "Classes/Support/AddComma.h"
 #include "Engine/Stage.h"
@@ -13,7 +15,6 @@ namespace
 {
 constexpr float kWidth = 1280;
 constexpr float kHeight = 720;
-constexpr const char* kFont = kGameFont;
 constexpr ke::Color3 kHudOutline{251, 232, 135};
 
 // Which mode shows a button; the shop shows in both.
@@ -81,26 +82,9 @@ constexpr ButtonRow kButtons[] = {
 constexpr ke::Vec2 kListShopAt{439, kHeight - 40};
 constexpr ke::Vec2 kDungeonShopAt{265, 120};
 
-ke::SpritePtr makeFrame(const std::string& frame, ke::Vec2 at, ke::Vec2 anchor = Anchor::Centre, float scale = 1)
-{
-    auto sprite = ke::Sprite::createWithFrame(frame);
-    sprite->setAnchorPoint(anchor);
-    sprite->setPosition(at);
-    sprite->setScale(scale);
-    return sprite;
-}
-
-ke::SpritePtr makePicture(const std::string& file, ke::Vec2 at, ke::Vec2 anchor = Anchor::Centre)
-{
-    auto sprite = ke::Sprite::create(file);
-    sprite->setAnchorPoint(anchor);
-    sprite->setPosition(at);
-    return sprite;
-}
-
 ke::LabelPtr makeHudLabel(const std::string& text, float size, ke::Vec2 at, ke::Vec2 anchor)
 {
-    auto label = ke::Label::create(text, kFont, size);
+    auto label = ke::Label::create(text, kGameFont, size);
     label->setAnchorPoint(anchor);
     label->setPosition(at);
     label->setOutline(kHudOutline, 1.5f);
@@ -134,17 +118,17 @@ void DungeonLayer::InitBackground(int picture)
     background = nullptr;
     if (picture < 1)
     {
-        auto hall = makePicture("Images/Back/hero_back.png", {0, kHeight}, Anchor::TopLeft);
+        auto hall = MakePicture("Images/Back/hero_back.png", {0, kHeight}, Anchor::TopLeft);
         background = hall.get();
         addChild(hall, 0);
         if (!childByTag(kListBackgroundColumnTag))
-            addChild(makePicture("Images/hero_menu_bg.png", {0, 0}, Anchor::BottomLeft), 0, kListBackgroundColumnTag);
+            addChild(MakePicture("Images/hero_menu_bg.png", {0, 0}, Anchor::BottomLeft), 0, kListBackgroundColumnTag);
         if (!childByTag(kListBackgroundWindowTag))
-            addChild(makePicture("Images/dun_window.png", {kWidth / 2 + 60, 0}, Anchor::Bottom), 0,
+            addChild(MakePicture("Images/dun_window.png", {kWidth / 2 + 60, 0}, Anchor::Bottom), 0,
                      kListBackgroundWindowTag);
         return;
     }
-    auto passage = makePicture(fmt::sprintf("Images/dungeon/bg%d.png", picture), {0, 0}, Anchor::BottomLeft);
+    auto passage = MakePicture(fmt::sprintf("Images/dungeon/bg%d.png", picture), {0, 0}, Anchor::BottomLeft);
     passage->setScale(1.6f);
     background = passage.get();
     addChild(passage, 0);
@@ -156,27 +140,27 @@ void DungeonLayer::InitBackground(int picture)
 
 void DungeonLayer::CreateStatBar()
 {
-    auto listBox = makeFrame("box_coin.png", {150, kHeight - 40}, Anchor::Left, 1.2f);
+    auto listBox = MakeFrame("box_coin.png", {150, kHeight - 40}, Anchor::Left, 1.2f);
     listGoldBox = listBox.get();
     addChild(listBox, 25);
-    auto listLabel = ke::Label::create(AddComma(shownGold), kFont, 28);
+    auto listLabel = ke::Label::create(AddComma(shownGold), kGameFont, 28);
     listLabel->setAnchorPoint(Anchor::Right);
     listLabel->setPosition(396, kHeight - 40);
     listGoldLabel = listLabel.get();
     goldLabel = listGoldLabel;
     addChild(listLabel, 26);
 
-    auto dungeonBox = makeFrame("box_coin.png", {30, 120}, Anchor::Left);
+    auto dungeonBox = MakeFrame("box_coin.png", {30, 120}, Anchor::Left);
     dungeonGoldBox = dungeonBox.get();
     addChild(dungeonBox, 10);
-    auto dungeonLabel = ke::Label::create(AddComma(shownGold), kFont, 25);
+    auto dungeonLabel = ke::Label::create(AddComma(shownGold), kGameFont, 25);
     dungeonLabel->setAnchorPoint(Anchor::Right);
     dungeonLabel->setPosition(235, 120);
     dungeonGoldLabel = dungeonLabel.get();
     AddGoldLabel(dungeonGoldLabel);
     addChild(dungeonLabel, 11);
 
-    auto rank = makeFrame("battle_rank.png", {30, kHeight - 40}, Anchor::Left);
+    auto rank = MakeFrame("battle_rank.png", {30, kHeight - 40}, Anchor::Left);
     rankCaption = rank.get();
     addChild(rank, 10);
     auto level = ke::DigitLabel::create("0", "Images/Text/rank_num.png", 32, 40, '0');
@@ -185,7 +169,7 @@ void DungeonLayer::CreateStatBar()
     level->setScale(1.2f);
     levelLabel = level.get();
     addChild(level, 10);
-    auto expText = makeFrame("battle_text_exp.png", {285, kHeight - 40}, Anchor::Right, 0.8f);
+    auto expText = MakeFrame("battle_text_exp.png", {285, kHeight - 40}, Anchor::Right, 0.8f);
     expCaption = expText.get();
     addChild(expText, 10);
     auto exp = ke::DigitLabel::create("0:0", "Images/Text/battle_num.png", 27, 33, '0');
@@ -195,7 +179,7 @@ void DungeonLayer::CreateStatBar()
     expLabel = exp.get();
     addChild(exp, 10);
 
-    auto wave = makeFrame("battle_text_wave.png", {30, kHeight - 85}, Anchor::TopLeft);
+    auto wave = MakeFrame("battle_text_wave.png", {30, kHeight - 85}, Anchor::TopLeft);
     stepCaption = wave.get();
     const float waveRight = 30 + wave->contentSize().width;
     addChild(wave, 10, kStepCaptionTag);
@@ -254,16 +238,7 @@ void DungeonLayer::CreateButtons()
     {
         if (row.tag == kDungeonAchievements && !user.rouletteenable)
             continue;
-        std::shared_ptr<ke::MenuItemPicture> item;
-        if (row.stem)
-        {
-            const std::string stem = fmt::format("btn_{}_{}_", row.stem, korean ? "kr" : "en");
-            item = ke::MenuItemPicture::fromFrames(stem + "normal.png", stem + "selected.png", tapped);
-        }
-        else if (row.fromFiles)
-            item = ke::MenuItemPicture::fromFiles(row.normal, row.selected, tapped);
-        else
-            item = ke::MenuItemPicture::fromFrames(row.normal, row.selected, tapped);
+        auto item = MakeTableButton(row.stem, row.normal, row.selected, row.fromFiles, korean, tapped);
         item->setAnchorPoint(row.anchor);
         item->setPosition(row.at);
         item->setScale(korean ? row.scaleKorean : row.scale);
@@ -276,7 +251,7 @@ void DungeonLayer::CreateButtons()
     toggle->setSelectedIndex(autoHeal ? 0 : 1);
     toggle->setAnchorPoint(Anchor::Bottom);
     toggle->setPosition(kWidth / 2 + 15, 30);
-    auto label = ke::Label::create(AutoHealText(autoHealsLeft), kFont, 36);
+    auto label = ke::Label::create(AutoHealText(autoHealsLeft), kGameFont, 36);
     label->setAnchorPoint(Anchor::BottomLeft);
     label->setPosition(70, 10);
     autoHealLabel = label.get();

@@ -1,32 +1,25 @@
 #include "Classes/Dungeon/DungeonListView.h"
 
 #include "Classes/Dungeon/DungeonLayer.h"
+#include "Classes/Kit/Layout.h"
+#include "Classes/Kit/Pieces.h"
 #include "Classes/State/Reply.h"
 #include "Classes/State/ServerCall.h"
 #include "Classes/State/Text.h"
 #include "Classes/State/UserData.h"
 #include "Engine/Log.h"
-#include "Engine/Stage.h"
-
-#include <algorithm>
 
 namespace
 {
-constexpr const char* kFont = "Fonts/AuctionGothic_Medium.ttf";
 constexpr ke::Size kCellSize{1083, 108};
 constexpr ke::Size kTableSize{1083, 568};
+// The table's bottom left, from the window's centre.
+constexpr ke::Vec2 kTableOffset{-483, -319};
 constexpr ke::Color3 kProgressColour{226, 162, 9};
 constexpr float kReloadDelay = 0.35f;
 constexpr const char* kReloadTimer = "reserveDungeonListDataUpdate";
 constexpr Text kNoDungeon{"진행할 수 있는 던전이 없습니다. ", "No playable dungeon."};
 
-ke::LabelPtr makeLabel(float size, ke::Vec2 at, ke::Vec2 anchor)
-{
-    auto label = ke::Label::create("", kFont, size);
-    label->setAnchorPoint(anchor);
-    label->setPosition(at);
-    return label;
-}
 } // namespace
 
 // ---- A row ------------------------------------------------------------------------------------------------------
@@ -53,17 +46,17 @@ void DungeonListViewCell::init()
     menu->addItem(explore, 0, kExploreTag);
     addChild(menu, 1, kMenuTag);
 
-    auto name = makeLabel(35, {35, 45}, {0, 0.5f});
+    auto name = MakeLabel("", 35, {35, 45}, {0, 0.5f});
     name_ = name.get();
     addChild(name, 1, kNameTag);
-    auto lock = makeLabel(25, {1050, 45}, {1, 0.5f});
+    auto lock = MakeLabel("", 25, {1050, 45}, {1, 0.5f});
     lock_ = lock.get();
     addChild(lock, 1, kLockTag);
     auto placeholder = ke::Sprite::createWithFrame("icon_empty.png");
     placeholder->setPosition(850, 17);
     placeholder->setScale(0.75f);
     addChild(placeholder, 1, kPlaceholderTag);
-    auto progress = makeLabel(30, {870, 45}, {1, 0.5f});
+    auto progress = MakeLabel("", 30, {870, 45}, {1, 0.5f});
     progress->setColor(kProgressColour);
     progress_ = progress.get();
     addChild(progress, 1, kProgressTag);
@@ -102,29 +95,18 @@ void DungeonListViewCell::OnOkButton(ke::Node*)
 
 // ---- The list ---------------------------------------------------------------------------------------------------
 
-DungeonListView::DungeonListView() = default;
+DungeonListView::DungeonListView() : ListTable(kCellSize) {}
 
 DungeonListView::~DungeonListView() = default;
 
 bool DungeonListView::initWithLayer(DungeonLayer* layer)
 {
-    if (!BaseLayer::init())
+    if (!initList(layer))
         return false;
-    owner_ = layer;
-    setTouchEnabled(true);
-    auto message = makeLabel(25, {winSize_.width / 2, winSize_.height / 2 + 16}, {0.5f, 0.5f});
+    auto message = MakeLabel("", 25, {winSize_.width / 2, winSize_.height / 2 + 16}, {0.5f, 0.5f});
     addChild(message, 0, kDungeonListMessageTag);
-    CreateTableView();
+    CreateTableView(kTableSize, kTableOffset);
     return true;
-}
-
-void DungeonListView::CreateTableView()
-{
-    table_ = ke::TableView::create(this, kTableSize);
-    table_->setDirection(ke::ScrollDirection::Vertical);
-    table_->setPosition(winSize_.width / 2 - 483, winSize_.height / 2 - 319);
-    addChild(table_, 1, kDungeonTableTag);
-    table_->reloadData();
 }
 
 void DungeonListView::onEnter()
@@ -132,16 +114,8 @@ void DungeonListView::onEnter()
     BaseLayer::onEnter();
     setBackEnabled(true);
     items_.clear();
-    if (table_)
-        table_->reloadData();
+    reloadRows();
     RequestDungeonList();
-}
-
-void DungeonListView::onExit()
-{
-    unscheduleAll();
-    ke::stage().textures().remove("Images/Back/rank_back2.png");
-    BaseLayer::onExit();
 }
 
 void DungeonListView::RequestDungeonList()
@@ -170,17 +144,12 @@ void DungeonListView::readDungeonList(std::string_view text)
     UserData& user = UserData::getInstance();
     user.ReadUserDocument(reply.root(), false);
     items_ = DungeonListItems(user, UserData::isKorean());
-    if (table_)
-        table_->reloadData();
+    reloadRows();
 }
 
 void DungeonListView::removeDungeonListFromList(int index)
 {
-    std::erase_if(items_, [index](const _DungeonListItem& item) { return item.index == index; });
-    if (table_)
-        table_->reloadData();
-    changedCallback_(this);
-    if (!items_.empty())
+    if (!removeItem(index))
         return;
     if (auto* message = childByTag<ke::Label>(kDungeonListMessageTag))
         message->setString(kNoDungeon.get());
@@ -189,38 +158,7 @@ void DungeonListView::removeDungeonListFromList(int index)
 
 void DungeonListView::reserveDungeonListDataUpdate()
 {
-    scheduleOnce(
-        kReloadTimer,
-        [this]
-        {
-            if (table_)
-                table_->reloadData();
-        },
-        kReloadDelay);
-}
-
-size_t DungeonListView::numberOfCells(ke::TableView& table)
-{
-    return table.tag() == kDungeonTableTag ? items_.size() : 0;
-}
-
-ke::Size DungeonListView::cellSize(ke::TableView&, size_t)
-{
-    return kCellSize;
-}
-
-ke::TableViewCellPtr DungeonListView::cellAtIndex(ke::TableView& table, size_t index)
-{
-    auto cell = table.dequeueCell<DungeonListViewCell>();
-    if (!cell)
-    {
-        cell = ke::Node::make<DungeonListViewCell>();
-        cell->init();
-    }
-    if (index < items_.size())
-        cell->setItem(items_[index], owner_, this);
-    cell->UpdateData();
-    return cell;
+    reloadRowsAfter(kReloadTimer, kReloadDelay);
 }
 
 void DungeonListView::CreateCloseButton()

@@ -1,15 +1,11 @@
 #pragma once
 
 #include "Classes/Dungeon/DungeonRules.h"
-#include "Classes/Kit/BaseLayer.h"
-#include "Classes/Kit/CallWithNode.h"
+#include "Classes/Kit/ListTable.h"
 #include "Engine/Label.h"
 #include "Engine/Menu.h"
-#include "Engine/TableView.h"
 
-#include <memory>
 #include <string_view>
-#include <vector>
 
 namespace ke
 {
@@ -19,7 +15,7 @@ struct HttpResponse;
 class DungeonLayer;
 class DungeonListView;
 
-inline constexpr int kDungeonTableTag = 100;
+inline constexpr int kDungeonTableTag = kListTableTag;
 inline constexpr int kDungeonListMessageTag = 102;
 
 // One row of the list: a dungeon's name, its progress, and its explore button or why it is locked.
@@ -58,25 +54,15 @@ private:
 };
 
 // The dungeons the server lets the player see, asked for each time the list is shown.
-class DungeonListView : public BaseLayer, public ke::TableViewSource
+class DungeonListView : public ListTable<DungeonListView, DungeonListViewCell, _DungeonListItem, DungeonLayer>
 {
 public:
     DungeonListView();
     ~DungeonListView() override;
 
     bool initWithLayer(DungeonLayer* layer);
-    template <typename T> void SetCloseCallback(T* target, std::type_identity_t<NodeHandler<T>> handler)
-    {
-        closeCallback_ = CallWithNode(target, handler);
-    }
-    template <typename T> void SetChangedCallback(T* target, std::type_identity_t<NodeHandler<T>> handler)
-    {
-        if (target && handler)
-            changedCallback_ = CallWithNode(target, handler);
-    }
 
     void onEnter() override;
-    void onExit() override;
     // Back is the scene's.
     void onBack() override {}
 
@@ -87,20 +73,4 @@ public:
     void removeDungeonListFromList(int index);
     void reserveDungeonListDataUpdate();
     void CreateCloseButton();
-
-    size_t numberOfCells(ke::TableView& table) override;
-    ke::Size cellSize(ke::TableView& table, size_t index) override;
-    ke::TableViewCellPtr cellAtIndex(ke::TableView& table, size_t index) override;
-
-    const std::vector<_DungeonListItem>& items() const { return items_; }
-    ke::TableView* table() const { return table_.get(); }
-
-private:
-    void CreateTableView();
-
-    std::vector<_DungeonListItem> items_;
-    std::shared_ptr<ke::TableView> table_;
-    DungeonLayer* owner_ = nullptr;
-    CallWithNode closeCallback_;
-    CallWithNode changedCallback_;
 };

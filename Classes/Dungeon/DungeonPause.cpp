@@ -2,6 +2,7 @@
 
 #include "Classes/Bridge/Native.h"
 #include "Classes/Dungeon/DungeonLayer.h"
+#include "Classes/Kit/Layout.h"
 #include "Classes/Kit/LoadingScene.h"
 #include "Classes/State/UserData.h"
 #include "Classes/Support/Random.h"
@@ -13,7 +14,6 @@ using kelvadore::Native;
 
 namespace
 {
-constexpr const char* kFont = "Fonts/AuctionGothic_Medium.ttf";
 constexpr Text kPaused{"일시정지 ", "Paused"};
 constexpr Text kPressBack{"Back(이전)버튼을 누르세요.", "Press Back Key."};
 constexpr Text kStopFight{"전투를 중지하고 나가시겠습니까?",
@@ -75,13 +75,13 @@ void DungeonLayer::showPause(int mode)
     overlay->setPosition(0, 0);
     if (mode == 1)
         overlay->setOpacity(0);
-    auto caption = ke::Label::create(kPaused.get(), kFont, 60);
+    auto caption = ke::Label::create(kPaused.get(), kGameFont, 60);
     caption->setColor({255, 255, 100});
     caption->setPosition(win.width / 2, win.height * 4 / 5);
     overlay->addChild(caption);
     if (mode == 0)
     {
-        auto hint = ke::Label::create(kPressBack.get(), kFont, 30);
+        auto hint = ke::Label::create(kPressBack.get(), kGameFont, 30);
         hint->setPosition(win.width / 2, win.height / 5);
         overlay->addChild(hint);
     }

@@ -2,6 +2,7 @@
 
 #include "Classes/Bridge/SoundManager.h"
 #include "Classes/Dungeon/RunRules.h"
+#include "Classes/Kit/Layout.h"
 #include "Classes/Kit/MessageDialog.h"
 #include "Classes/State/UserData.h"
 #include "Engine/Label.h"
@@ -86,7 +87,7 @@ void DungeonResult::InitLabel()
         auto plate = ke::Sprite::createWithFrame(row.picture);
         plate->setPosition(0, row.y);
         addChild(plate);
-        auto amount = ke::Label::create(row.text, kDialogFont, kAmountSize);
+        auto amount = ke::Label::create(row.text, kGameFont, kAmountSize);
         amount->setAnchorPoint({1, 0.5f});
         amount->setPosition(kAmountX, row.y);
         addChild(amount);

@@ -4,6 +4,7 @@
 #include "Classes/Dungeon/DungeonLayer.h"
 #include "Classes/Dungeon/DungeonResult.h"
 #include "Classes/Dungeon/RunRules.h"
+#include "Classes/Kit/Layout.h"
 #include "Classes/Kit/LoadingScene.h"
 #include "Classes/State/UserData.h"
 #include "Engine/Action.h"
@@ -16,7 +17,6 @@ using namespace combat;
 
 namespace
 {
-constexpr const char* kFont = "Fonts/AuctionGothic_Medium.ttf";
 constexpr Text kDefeated{
     "▶ 영웅의 능력치를 강화해야합니다.\n▶ HP는 시간이 지나면 자동으로 회복됩니다.\n▶ 영웅 관리로 돌아갑니다.",
     "▶ You must upgrade heroes.\n▶ HP will be recovered automatically.\n▶ Return to the hero "
@@ -214,7 +214,7 @@ ke::Node* AddBanner(ke::Node& layer, std::function<void(ke::Node*)> end)
 
 ke::Label* AddLine(ke::Node& lines, const std::string& text, float size, ke::Color3 colour, bool above)
 {
-    auto line = ke::Label::create(text, kFont, size);
+    auto line = ke::Label::create(text, kGameFont, size);
     line->setColor(colour);
     line->setAnchorPoint(above ? ke::Vec2{0.5f, 0} : ke::Vec2{0.5f, 1});
     line->setPosition(0, above ? 5.0f : -5.0f);

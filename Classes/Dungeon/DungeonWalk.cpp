@@ -5,6 +5,7 @@
 #include "Classes/Bridge/Native.h"
 #include "Classes/Bridge/SoundManager.h"
 #include "Classes/Dungeon/DungeonLayer.h"
+#include "Classes/Kit/Layout.h"
 #include "Classes/Kit/QuestDialog.h"
 #include "Classes/State/Reply.h"
 #include "Classes/State/ServerCall.h"
@@ -20,7 +21,6 @@ using protocol::JsonView;
 
 namespace
 {
-constexpr const char* kFont = "Fonts/AuctionGothic_Medium.ttf";
 constexpr const char* kStepSound = "Sound/Effects/step.wav";
 constexpr ke::Color3 kOutline{251, 232, 135};
 constexpr ke::Color3 kOwnDamage{255, 200, 200};
@@ -181,7 +181,7 @@ void DungeonLayer::OnProcessCompleted(const ke::HttpResponse& response)
     if (end == WalkEnd::Refused)
     {
         walkInFlight = false;
-        if (dungeonIndex < 1)
+        if (dungeonIndex < 1 || !isRunning())
             return;
         showErrorDialog(reply.result());
         if (!childByTag(QuestDialogTag))
@@ -196,8 +196,8 @@ void DungeonLayer::OnProcessCompleted(const ke::HttpResponse& response)
     user.ReadUserDocument(root, false);
     user.CalculateHeroStat();
 
-    // A reply that finds the run over already starts nothing.
-    if (dungeonIndex < 1)
+    // A reply that finds the run over, or the scene gone, starts nothing.
+    if (dungeonIndex < 1 || !isRunning())
     {
         walkInFlight = false;
         return;
@@ -254,7 +254,7 @@ void DungeonLayer::playEffect_item(int kind, int value)
     picture->run(ke::parallel(ke::sequence(ke::wait(0.5f), ke::fadeIn(0.5f), ke::wait(1), ke::fadeOut(0.5f), end()),
                               ke::sequence(ke::wait(0.5f), ke::moveTo(1, risen))));
 
-    auto amount = ke::Label::create(fmt::sprintf("%d", value), kFont, 40);
+    auto amount = ke::Label::create(fmt::sprintf("%d", value), kGameFont, 40);
     amount->setOutline(ke::kBlack, 2);
     amount->setAnchorPoint({0.5f, 1});
     const ke::Vec2 below{0, -reward.labelBelow};
@@ -329,7 +329,7 @@ void DungeonLayer::CreateEnemy()
     {
         for (ke::Label** label : {&enemyNameLabel, &enemyHpLabel})
         {
-            auto made = ke::Label::create("", kFont, 23);
+            auto made = ke::Label::create("", kGameFont, 23);
             made->setOutline(kOutline, 1.5f);
             *label = made.get();
             addChild(made, 5, kEncounterLabelTag);
@@ -449,7 +449,7 @@ void DungeonLayer::ShowGuildDamage(JsonView list, GuildDamageStyle style)
         const ke::Color3 colour = row.own ? kOwnDamage : ke::kWhite;
         const auto add = [&](const std::string& text, float x, ke::Vec2 anchor)
         {
-            auto label = ke::Label::create(text, kFont, 24);
+            auto label = ke::Label::create(text, kGameFont, 24);
             label->setAnchorPoint(anchor);
             label->setPosition(x, y);
             label->setColor(colour);

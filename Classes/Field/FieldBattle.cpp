@@ -110,6 +110,9 @@ void FieldLayer::OnProcessCompleted(const ke::HttpResponse& response)
         UserData& user = UserData::getInstance();
         user.ReadUserDocument(reply.root(), false);
         user.CalculateHeroStat();
+        // The field has gone: the state has the war as it is, and nothing is left to follow it on.
+        if (!isRunning())
+            return;
         FollowProgress();
         updateGoogleRank();
     }
@@ -139,8 +142,8 @@ void FieldLayer::FollowProgress()
 
 void FieldLayer::WeekEnded(int result)
 {
-    // The poll may say so again while the message is up.
-    if (childByTag(MessageDialogTag))
+    // The poll may say so again while the message is up; a late one, after the field has gone.
+    if (childByTag(MessageDialogTag) || !isRunning())
         return;
     if (result == kFieldWeekTimeOver)
         MessageDialogBoxWithCallbackNone(fieldtext::kWeekTimeOver.get(),
@@ -283,9 +286,12 @@ void FieldLayer::OnBattleCompleted(const ke::HttpResponse& response)
     switch (result)
     {
     case kResultOk:
-        playEffect_attack(0, attackedTerritory_);
+        if (isRunning())
+            playEffect_attack(0, attackedTerritory_);
         user.ReadUserDocument(reply.root(), false);
         user.CalculateHeroStat();
+        if (!isRunning())
+            return;
         FollowProgress();
         updateGoogleRank();
         return;
@@ -296,7 +302,7 @@ void FieldLayer::OnBattleCompleted(const ke::HttpResponse& response)
         reply.root().read("remaintime", remain);
         reply.root().read("instprice", price);
         SetBusy(false);
-        if (remain >= 0)
+        if (remain >= 0 && isRunning())
         {
             ResetScript();
             QuestDialogBox(CannotBattleText(remain, price, UserData::isKorean()), kFieldFaceRefusal);
@@ -313,6 +319,9 @@ void FieldLayer::OnBattleCompleted(const ke::HttpResponse& response)
 
 void FieldLayer::showErrorDialog(int code)
 {
+    // Only a late reply asks once the field has gone; there is nothing to tell it on.
+    if (!isRunning())
+        return SetBusy(false);
     SoundManager::sharedManager().PlayEffectVib(kButtonClickSound, false, true, 10);
     refreshFromState();
     SetBusy(false);

@@ -102,13 +102,11 @@ public:
     bool titleShowing() const { return titleShowing_; }
     bool endScriptPending() const { return endScriptPending_; }
     int runningScript() const { return runningScript_; }
-    int touchedTerritory() const { return touchedTerritory_; }
     int noticeShown() const { return noticeShown_; }
     ke::Label* cooldownLabel() const { return cooldownLabel_; }
     ke::Label* instantPriceLabel() const { return instantPriceLabel_; }
     ke::Label* weekScoreLabel() const { return weekScoreLabel_; }
     ke::Label* tickerLabel() const { return tickerLabel_; }
-    ke::Label* gradeLabel() const { return gradeLabel_; }
 
 protected:
     void refreshFromState() override;

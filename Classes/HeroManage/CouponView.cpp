@@ -2,6 +2,7 @@
 
 #include "Classes/Bridge/SoundManager.h"
 #include "Classes/HeroManage/CouponRules.h"
+#include "Classes/Kit/Layout.h"
 #include "Classes/State/Reply.h"
 #include "Classes/State/ServerCall.h"
 #include "Classes/State/Text.h"
@@ -13,7 +14,6 @@
 namespace
 {
 constexpr const char* kSheet = "Images/setting.plist";
-constexpr const char* kFont = "Fonts/AuctionGothic_Medium.ttf";
 
 constexpr Text kPlaceholder{"쿠폰번호", "Coupon #"};
 constexpr Text kInformation{
@@ -36,12 +36,6 @@ void CouponView::onEnter()
         build();
 }
 
-void CouponView::onExit()
-{
-    PopupView::onExit();
-    ke::stage().textures().remove(kSmallPopupPanel);
-}
-
 void CouponView::build()
 {
     const bool korean = UserData::isKorean();
@@ -49,7 +43,8 @@ void CouponView::build()
     const float cy = centre_.y;
     ke::stage().frames().addSheet(kSheet);
     AddDimLayer();
-    AddPanel(kSmallPopupPanel, {0, -7});
+    AddPanel(kSmallPopupPanel);
+    DropOnExit(kSmallPopupPanel);
     AddCloseButton(kSmallPanelCloseAt, kCloseMenuZ);
 
     auto menu = ke::Menu::create();
@@ -60,7 +55,7 @@ void CouponView::build()
 
     auto box = ke::EditBox::create({300, 70}, ke::NineSlice::createWithFrame("Setting/btn_input_empty.png"));
     box->setPosition(cx, cy + 111);
-    box->setFont(kFont, 18);
+    box->setFont(kGameFont, 18);
     box->setPlaceholder(kPlaceholder.get());
     box->setMaxLength(static_cast<int>(kCouponLongest));
     box->setReturnKey(ke::ReturnKey::Done);
@@ -76,7 +71,8 @@ void CouponView::build()
     menu->addItem(std::move(ok), 0, kOkButtonTag);
     addChild(std::move(menu), kMenuZ);
 
-    auto info = ke::Label::create(kInformation.get(), kFont, 24, {380, 360}, ke::HAlign::Center, ke::VAlign::Center);
+    auto info =
+        ke::Label::create(kInformation.get(), kGameFont, 24, {380, 360}, ke::HAlign::Center, ke::VAlign::Center);
     info->setColor(ke::kWhite);
     info->setPosition(cx, cy - 109);
     addChild(std::move(info), kInfoZ, kInfoTag);
@@ -116,12 +112,8 @@ void CouponView::ConfirmCouponInput()
 void CouponView::MessageDialogBoxWithCallback(const std::string& text, NodeHandler<CouponView> ok,
                                               NodeHandler<CouponView> cancel)
 {
-    auto dialog = MessageDialog::create(text, this, ok, cancel);
-    if (!dialog)
-        return;
-    busy_ = true;
-    dialog->setPosition(centre_);
-    addChild(std::move(dialog), kMessageDialogZ, MessageDialogTag);
+    if (AddDialog(MessageDialog::create(text, this, ok, cancel)))
+        busy_ = true;
 }
 
 void CouponView::OnMessageBoxOkButton(ke::Node* dialog)
@@ -165,6 +157,9 @@ void CouponView::OnMovUseCouponCompleted(const ke::HttpResponse& response)
         reply.root().read("event", event);
         UserData::getInstance().ReadUserDocument(reply.root(), false);
     }
+    // The pop-up has gone: the state has the coupon's gift, and nothing is left to tell it on.
+    if (!isRunning())
+        return;
     const CouponAnswer answer = CouponAnswerFor(result, event, UserData::isKorean());
     if (answer.clearsInput && editBox_)
         editBox_->setString("");

@@ -20,7 +20,6 @@ public:
     static constexpr int kInfoTag = 78;
 
     void onEnter() override;
-    void onExit() override;
     void onBack() override;
     // The help pop-up's opener; no owner gives one yet.
     template <typename T> void SetHelpViewCallback(T* target, std::type_identity_t<NodeHandler<T>> handler)

@@ -1,11 +1,11 @@
 #include "Classes/HeroManage/GatePieceView.h"
 
 #include "Classes/HeroManage/MenuPopupRules.h"
+#include "Classes/Kit/Layout.h"
 #include "Classes/State/Text.h"
 #include "Classes/State/UserData.h"
 #include "Engine/DigitLabel.h"
 #include "Engine/Label.h"
-#include "Engine/Stage.h"
 
 #include <fmt/format.h>
 
@@ -23,14 +23,13 @@ constexpr int kLabelZ = 10;
 void GatePieceView::onEnter()
 {
     MenuPopup::onEnter();
-    setBackEnabled(true);
     if (std::exchange(built_, true))
         return;
-    ke::stage().textures().get(kRankBack);
     AddDimLayer();
-    AddBackPanel(kRankBack, {0, -7});
+    AddPanel(kLargePopupPanel);
+    DropOnExit(kLargePopupPanel);
 
-    auto caption = ke::Label::create(kCaption.get(), kPopupFont, 22);
+    auto caption = ke::Label::create(kCaption.get(), kGameFont, 22);
     caption->setColor(kCaptionColour);
     caption->setAnchorPoint({0, 0.5f});
     caption->setPosition(centre_.x - 255, centre_.y - 264);
@@ -62,18 +61,12 @@ void GatePieceView::onEnter()
 
         if (count > 0)
         {
-            auto held = ke::Label::create(std::to_string(count), kPopupFont, 22);
+            auto held = ke::Label::create(std::to_string(count), kGameFont, 22);
             held->setColor(kCountColour);
             held->setAnchorPoint({1, 0});
             held->setPosition(at.x + 39, at.y - 30);
             addChild(std::move(held), kLabelZ, kCountTag);
         }
     }
-    AddMenuWithCloseButton({250, 248});
-}
-
-void GatePieceView::onExit()
-{
-    MenuPopup::onExit();
-    ke::stage().textures().remove(kRankBack);
+    AddCloseButton(kLargePanelCloseAt, kCloseMenuZ);
 }

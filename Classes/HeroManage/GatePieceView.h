@@ -10,7 +10,6 @@ public:
     static constexpr int kCountTag = 78;
 
     void onEnter() override;
-    void onExit() override;
 
 private:
     bool built_ = false;

@@ -87,8 +87,12 @@ void HeroLayer::OnMovChargeHPCompleted(const ke::HttpResponse& response)
     {
         user.ReadUserDocument(reply.root(), false);
         user.CalculateHeroStat();
-        updateHeroStat();
     }
+    // The menu has gone: the state has the new HP, and nothing is left to show it or a refusal on.
+    if (!isRunning())
+        return;
+    if (reply.succeeded())
+        updateHeroStat();
     else
     {
         clickWithVibration();

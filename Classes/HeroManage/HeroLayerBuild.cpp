@@ -3,6 +3,7 @@
 #include "Classes/HeroManage/HeroLayer.h"
 #include "Classes/HeroManage/HeroRules.h"
 #include "Classes/Kit/Layout.h"
+#include "Classes/Kit/Pieces.h"
 #include "Classes/State/UserData.h"
 #include "Engine/Stage.h"
 
@@ -12,7 +13,6 @@ namespace
 {
 constexpr float kWidth = 1280;
 constexpr float kHeight = 720;
-constexpr const char* kFont = kGameFont;
 constexpr ke::Color3 kBonusColour{251, 232, 135};
 
 enum class Shown
@@ -140,23 +140,6 @@ constexpr PotionRow kPotionRows[] = {
     {MenuTag::ProbUp, "icon_probup.png", {"강화율 10% 증가 ", "Prob-Up 10% Potion"}, 68},
 };
 
-ke::LabelPtr makeLabel(const std::string& text, float size, ke::Vec2 at, ke::Vec2 anchor)
-{
-    auto label = ke::Label::create(text, kFont, size);
-    label->setAnchorPoint(anchor);
-    label->setPosition(at);
-    return label;
-}
-
-ke::SpritePtr makeFrame(const std::string& frame, ke::Vec2 at, ke::Vec2 anchor = Anchor::Centre, float scale = 1)
-{
-    auto sprite = ke::Sprite::createWithFrame(frame);
-    sprite->setAnchorPoint(anchor);
-    sprite->setPosition(at);
-    sprite->setScale(scale);
-    return sprite;
-}
-
 const _HeroData* selected(int place)
 {
     return FindPartyHero(UserData::getInstance(), place);
@@ -235,7 +218,7 @@ void HeroLayer::CreateSelectedHeroMenu()
         heroButtons[s] = button.get();
         menu()->addItem(button, 1, static_cast<int>(MenuTag::Hero1) + s);
 
-        auto highlight = makeFrame(fmt::sprintf("icon_hero%d_selected.png", i), at);
+        auto highlight = MakeFrame(fmt::sprintf("icon_hero%d_selected.png", i), at);
         highlight->setVisible(s == 0);
         heroHighlights[s] = highlight.get();
         addChild(highlight, 3, kHeroHighlightTag + s);
@@ -246,23 +229,23 @@ void HeroLayer::CreateSelectedHeroMenu()
         ke::MenuItemPicture::fromFrames("hero_itembox_normal.png", "", [this](ke::Node* item) { MenuCallback(item); });
     frame->setPosition(223, 257);
     menu()->addItem(frame, 0, static_cast<int>(MenuTag::ItemFrame));
-    auto preview = makeFrame("equipnone.png", {223, 257});
+    auto preview = MakeFrame("equipnone.png", {223, 257});
     itemPreview = preview.get();
     addChild(preview, 2, kItemPreviewTag);
-    auto subPreview = makeFrame("equipsubnone.png", {168, 292});
+    auto subPreview = MakeFrame("equipsubnone.png", {168, 292});
     itemSubPreview = subPreview.get();
     addChild(subPreview, 3);
 
-    auto name = makeLabel(korean ? "장비를 선택해주세요." : "Please choose Item", 18, {278, 240}, Anchor::Left);
+    auto name = MakeLabel(korean ? "장비를 선택해주세요." : "Please choose Item", 18, {278, 240}, Anchor::Left);
     itemNameLabel = name.get();
     addChild(name, 2);
 
-    addChild(makeLabel(korean ? "강화비용 : " : "Upgrade : ", 22, {318, 198}, Anchor::Right));
-    addChild(makeLabel(korean ? "인챈트비용 : " : "Enchant : ", 22, {318, 168}, Anchor::Right));
-    auto upgrade = makeLabel("0", 24, {328, 198}, Anchor::Left);
+    addChild(MakeLabel(korean ? "강화비용 : " : "Upgrade : ", 22, {318, 198}, Anchor::Right));
+    addChild(MakeLabel(korean ? "인챈트비용 : " : "Enchant : ", 22, {318, 168}, Anchor::Right));
+    auto upgrade = MakeLabel("0", 24, {328, 198}, Anchor::Left);
     upgradeValue = upgrade.get();
     addChild(upgrade);
-    auto enchant = makeLabel("0", 24, {328, 168}, Anchor::Left);
+    auto enchant = MakeLabel("0", 24, {328, 168}, Anchor::Left);
     enchantValue = enchant.get();
     addChild(enchant);
 
@@ -278,9 +261,9 @@ void HeroLayer::CreatePotionRows()
     for (int r = 0; r < 2; ++r)
     {
         const PotionRow& row = kPotionRows[r];
-        addChild(makeFrame(row.icon, {208, row.y}), 3);
-        addChild(makeLabel(row.caption.get(), korean ? 18 : 16, {311, row.y + 4}, Anchor::Bottom));
-        auto count = makeLabel(PotionCountText(counts[r], korean), 20, {311, row.y + 2}, Anchor::Top);
+        addChild(MakeFrame(row.icon, {208, row.y}), 3);
+        addChild(MakeLabel(row.caption.get(), korean ? 18 : 16, {311, row.y + 4}, Anchor::Bottom));
+        auto count = MakeLabel(PotionCountText(counts[r], korean), 20, {311, row.y + 2}, Anchor::Top);
         potionCounts[r] = count.get();
         addChild(count);
 
@@ -325,19 +308,19 @@ void HeroLayer::CreateItemMenu()
         box->setScale(kSlotScale);
         menu()->addItem(box, 1, static_cast<int>(MenuTag::Slot1) + d);
 
-        auto picture = makeFrame("equipnone.png", at, Anchor::Centre, kSlotScale);
+        auto picture = MakeFrame("equipnone.png", at, Anchor::Centre, kSlotScale);
         slotPictures[d] = picture.get();
         addChild(picture, 2, kSlotPictureTag + d);
-        auto sub = makeFrame("equipsubnone.png", at);
+        auto sub = MakeFrame("equipsubnone.png", at);
         slotSubPictures[d] = sub.get();
         addChild(sub, 3);
 
-        auto name = ke::Label::create(" ", kFont, 16, {170, 50}, ke::HAlign::Center, ke::VAlign::Top);
+        auto name = ke::Label::create(" ", kGameFont, 16, {170, 50}, ke::HAlign::Center, ke::VAlign::Top);
         name->setAnchorPoint(Anchor::Top);
         name->setPosition(at.x, at.y - 56);
         slotNameLabels[d] = name.get();
         addChild(name, 3);
-        auto bonus = makeLabel(" ", 16, {at.x, at.y - 76}, Anchor::Top);
+        auto bonus = MakeLabel(" ", 16, {at.x, at.y - 76}, Anchor::Top);
         bonus->setColor(kBonusColour);
         slotBonusLabels[d] = bonus.get();
         addChild(bonus, 3);
@@ -351,13 +334,13 @@ void HeroLayer::CreateItemMenu()
     skillBox->setPosition(kSkillAt);
     skillBox->setScale(kSlotScale);
     menu()->addItem(skillBox, 1, static_cast<int>(MenuTag::Skill));
-    auto skill = makeFrame("skilllock.png", kSkillAt, Anchor::Centre, kSlotScale);
+    auto skill = MakeFrame("skilllock.png", kSkillAt, Anchor::Centre, kSlotScale);
     skillPicture = skill.get();
     addChild(skill, 2);
-    auto lock = makeFrame("skilllock.png", kSkillAt, Anchor::Centre, kSlotScale);
+    auto lock = MakeFrame("skilllock.png", kSkillAt, Anchor::Centre, kSlotScale);
     skillLock = lock.get();
     addChild(lock, 3);
-    auto label = ke::Label::create(" ", kFont, 16, {170, 50}, ke::HAlign::Center, ke::VAlign::Top);
+    auto label = ke::Label::create(" ", kGameFont, 16, {170, 50}, ke::HAlign::Center, ke::VAlign::Top);
     label->setAnchorPoint(Anchor::Top);
     label->setPosition(kSkillAt.x, 181);
     skillLabel = label.get();
@@ -366,7 +349,7 @@ void HeroLayer::CreateItemMenu()
 
     CreateStatusPanel();
 
-    auto timer = makeLabel("", 32, {kWidth - 170, 97}, Anchor::Bottom);
+    auto timer = MakeLabel("", 32, {kWidth - 170, 97}, Anchor::Bottom);
     timer->setShadow(ke::kBlack, {2, -2}, 128);
     timer->setOutline(kBonusColour, 2.5f);
     battleTimerLabel = timer.get();
@@ -375,16 +358,16 @@ void HeroLayer::CreateItemMenu()
 
 void HeroLayer::CreateStatusPanel()
 {
-    auto title = makeLabel("My Status", 28, {648, 305}, Anchor::Centre);
+    auto title = MakeLabel("My Status", 28, {648, 305}, Anchor::Centre);
     title->setColor({200, 200, 255});
     addChild(title, 1);
     for (int r = 0; r < 4; ++r)
     {
-        addChild(makeLabel(kStatusRows[r].caption, 24, {kStatusCaptionX, kStatusRows[r].y}, Anchor::Left));
-        auto value = makeLabel(" ", 24, {kStatusValueX, kStatusRows[r].y}, Anchor::Left);
+        addChild(MakeLabel(kStatusRows[r].caption, 24, {kStatusCaptionX, kStatusRows[r].y}, Anchor::Left));
+        auto value = MakeLabel(" ", 24, {kStatusValueX, kStatusRows[r].y}, Anchor::Left);
         statValues[r] = value.get();
         addChild(value);
-        auto bonus = makeLabel(" ", 22, {0, kStatusRows[r].y}, Anchor::Left);
+        auto bonus = MakeLabel(" ", 22, {0, kStatusRows[r].y}, Anchor::Left);
         bonus->setColor(kBonusColour);
         statBonuses[r] = bonus.get();
         addChild(bonus);
@@ -399,38 +382,38 @@ void HeroLayer::CreateHPMenu()
 {
     const UserData& user = UserData::getInstance();
     const bool korean = UserData::isKorean();
-    auto box = makeFrame("hp_box.png", {550, 430}, Anchor::Left, 1.4f);
+    auto box = MakeFrame("hp_box.png", {550, 430}, Anchor::Left, 1.4f);
     hpBox = box.get();
     addChild(box, 2);
-    auto bar = makeFrame("hp_bar.png", {550, 430}, Anchor::Left, 1.4f);
+    auto bar = MakeFrame("hp_bar.png", {550, 430}, Anchor::Left, 1.4f);
     hpBar = bar.get();
     addChild(bar, 3);
     hpPercent = HpPercent(user.nowHP, maxHp());
     cutHpBar();
-    auto hp = makeLabel(fmt::sprintf("생명 : %d/%d ", user.nowHP, maxHp()), 20, {537, 410}, Anchor::TopLeft);
+    auto hp = MakeLabel(fmt::sprintf("생명 : %d/%d ", user.nowHP, maxHp()), 20, {537, 410}, Anchor::TopLeft);
     hpLabel = hp.get();
     addChild(hp, 3);
 
-    auto grade = makeFrame("grade1.png", {581, 520});
+    auto grade = MakeFrame("grade1.png", {581, 520});
     gradeIcon = grade.get();
     addChild(grade, 3, kGradeIconTag);
-    auto gradeName = makeLabel(" ", 25, {645, 555}, Anchor::Left);
+    auto gradeName = MakeLabel(" ", 25, {645, 555}, Anchor::Left);
     gradeNameLabel = gradeName.get();
     addChild(gradeName, 3, kGradeNameTag);
     showGrade(user.cacheGrade);
 
     auto level =
-        makeLabel(fmt::sprintf(korean ? "랭크 : %d" : "Rank. %d", user.level), 25, {645, 535}, Anchor::TopLeft);
+        MakeLabel(fmt::sprintf(korean ? "랭크 : %d" : "Rank. %d", user.level), 25, {645, 535}, Anchor::TopLeft);
     levelLabel = level.get();
     addChild(level, 3);
     auto exp =
-        makeLabel(user.mexp < 1 ? std::string("Exp : Max") : fmt::sprintf("Exp : %d\n　/ %d", user.exp, user.mexp), 20,
+        MakeLabel(user.mexp < 1 ? std::string("Exp : Max") : fmt::sprintf("Exp : %d\n　/ %d", user.exp, user.mexp), 20,
                   {645, 505}, Anchor::TopLeft);
     expLabel = exp.get();
     addChild(exp, 3);
 
     // The ticker runs on a label that the main menu never shows.
-    auto ticker = makeLabel(" ", 24, {kWidth - 60, kHeight - 150}, Anchor::Right);
+    auto ticker = MakeLabel(" ", 24, {kWidth - 60, kHeight - 150}, Anchor::Right);
     ticker->setVisible(false);
     rankLabel = ticker.get();
     addChild(ticker, 3, kRankLabelTag);

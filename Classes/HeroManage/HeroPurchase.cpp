@@ -53,16 +53,20 @@ void HeroLayer::OnMovBuyHeroCompleted(const ke::HttpResponse& response)
 {
     DisableLoadingOnTop();
     const Reply reply = Reply::decoded(response);
-    if (!reply.answered())
-        return showErrorDialog(ErrorDialogCode::SummonHero);
     UserData& user = UserData::getInstance();
     if (reply.succeeded())
     {
         user.ReadUserDocument(reply.root(), false);
         user.CalculateHeroStat();
         Native::saveAchievementGooglePlay(kAchievementHeroes, 1);
-        return updateHeroStat();
     }
+    // The menu has gone: the state has what the server did, and nothing is left to show it on.
+    if (!isRunning())
+        return;
+    if (!reply.answered())
+        return showErrorDialog(ErrorDialogCode::SummonHero);
+    if (reply.succeeded())
+        return updateHeroStat();
     clickWithVibration();
     updateHeroStat();
     SetBusy(false);

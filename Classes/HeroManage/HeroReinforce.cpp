@@ -127,17 +127,27 @@ void HeroLayer::onReinforceReply(Reinforce kind, const ke::HttpResponse& respons
 
     const Reply reply = Reply::decoded(response);
     if (!reply.succeeded())
-        return showErrorDialog(error);
+    {
+        if (isRunning())
+            showErrorDialog(error);
+        return;
+    }
     UserData& user = UserData::getInstance();
     user.ReadUserDocument(reply.root(), false);
     const JsonView result = reply.object(ReinforceMember(kind));
     if (!result.isObject())
-        return showErrorDialog(error);
+    {
+        if (isRunning())
+            showErrorDialog(error);
+        return;
+    }
 
     const int outcome = ReadOutcome(result);
     (upgrade ? upgradeOutcome : enchantOutcome) = outcome;
     if (outcome < 0)
     {
+        if (!isRunning())
+            return;
         clickWithVibration();
         updateHeroStat();
         SetBusy(false);
@@ -155,6 +165,9 @@ void HeroLayer::onReinforceReply(Reinforce kind, const ke::HttpResponse& respons
     sendEvent(ResultEvent(kind, outcome >= kOutcomeSuccess));
     Native::saveScoreGooglePlay(kPowerBoard, PowerScore(user));
     Native::saveAchievementGooglePlay(ReinforceAchievement(kind), 1);
+    // The menu has gone: the item has the server's result, but no forge plays it.
+    if (!isRunning())
+        return;
     if (upgrade)
         playEffect_enforce();
     else

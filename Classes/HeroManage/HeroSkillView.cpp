@@ -6,6 +6,8 @@
 #include "Classes/HeroManage/HeroRules.h"
 #include "Classes/HeroManage/HeroTexts.h"
 #include "Classes/HeroManage/ReinforceRules.h"
+#include "Classes/Kit/Layout.h"
+#include "Classes/Kit/Pieces.h"
 #include "Classes/State/Reply.h"
 #include "Classes/State/ServerCall.h"
 #include "Classes/State/UserData.h"
@@ -42,15 +44,6 @@ std::shared_ptr<ke::ColorLayer> panel(float width, float height)
     return ke::ColorLayer::create({0, 0, 0, kPanelOpacity}, {width, height});
 }
 
-std::shared_ptr<ke::Label> label(const std::string& text, float size, ke::Vec2 anchor, ke::Vec2 at,
-                                 ke::Color3 colour = ke::kWhite)
-{
-    auto made = ke::Label::create(text, kPopupFont, size);
-    made->setAnchorPoint(anchor);
-    made->setPosition(at);
-    made->setColor(colour);
-    return made;
-}
 } // namespace
 
 bool HeroSkillView::initWithLayer(int heroSlot, int reserved, HeroLayer* owner)
@@ -63,7 +56,6 @@ bool HeroSkillView::initWithLayer(int heroSlot, int reserved, HeroLayer* owner)
 void HeroSkillView::onEnter()
 {
     MenuPopup::onEnter();
-    setBackEnabled(true);
     if (!menu_)
         build();
 }
@@ -78,13 +70,13 @@ void HeroSkillView::build()
     // The leader boards' sheet: this pop-up draws nothing of it, so it may be missing.
     ke::stage().frames().addSheet(kSheet);
     AddDimLayer();
-    AddBackPanel(kRankBack, {0, -7});
+    AddPanel(kLargePopupPanel);
 
-    auto info = label(kReceiving.get(), 25, {0.5f, 0.5f}, {cx, cy});
+    auto info = MakeLabel(kReceiving.get(), 25, {cx, cy}, {0.5f, 0.5f});
     info_ = info.get();
     addChild(std::move(info), 2);
 
-    ke::Menu* menu = AddMenuWithCloseButton({250, 248});
+    ke::Menu* menu = AddCloseButton(kLargePanelCloseAt, kCloseMenuZ);
     menu_ = menu;
     auto train = MakeButton(korean ? "btn_enforce_kr_normal.png" : "btn_enforce_en_normal.png",
                             korean ? "btn_enforce_kr_selected.png" : "btn_enforce_en_selected.png", true, kTrainButton);
@@ -110,8 +102,8 @@ void HeroSkillView::build()
     icon->setAnchorPoint({0.5f, 0.5f});
     icon->setPosition(cx - 225, cy - 240);
     addChild(std::move(icon), 3, kProbUpIcon);
-    addChild(label(kProbUpCaptionText.get(), korean ? 18 : 16, {0.5f, 0}, {cx - 122, cy - 236}), 3, kProbUpCaption);
-    auto count = label(PotionCountText(user.pupotion, korean), 20, {0.5f, 1}, {cx - 122, cy - 238});
+    addChild(MakeLabel(kProbUpCaptionText.get(), korean ? 18 : 16, {cx - 122, cy - 236}, {0.5f, 0}), 3, kProbUpCaption);
+    auto count = MakeLabel(PotionCountText(user.pupotion, korean), 20, {cx - 122, cy - 238}, {0.5f, 1});
     potionCount_ = count.get();
     addChild(std::move(count), 3, kProbUpCount);
 
@@ -141,7 +133,8 @@ void HeroSkillView::OnMovHeroSkillCompleted(const ke::HttpResponse& response)
 {
     DisableLoadingOnTop();
     const Reply reply = Reply::raw(response);
-    if (!reply.answered())
+    // Nothing of the skill is kept but what this pop-up shows.
+    if (!reply.answered() || !isRunning())
         return;
     if (info_)
         info_->setVisible(false);
@@ -185,14 +178,14 @@ void HeroSkillView::showSkill()
     auto title = panel(420, 100);
     title->setPosition(cx - 155, cy + 116);
     addChild(std::move(title), 3);
-    addChild(label(korean ? namekr_ : name_, 28, {0, 1}, {cx - 140, cy + 206}, kNameColour), 4);
-    auto message = ke::Label::create(korean ? messagekr_ : message_, kPopupFont, 22, {400, 100}, ke::HAlign::Left,
+    addChild(MakeLabel(korean ? namekr_ : name_, 28, {cx - 140, cy + 206}, {0, 1}, kNameColour), 4);
+    auto message = ke::Label::create(korean ? messagekr_ : message_, kGameFont, 22, {400, 100}, ke::HAlign::Left,
                                      ke::VAlign::Center);
     message->setAnchorPoint({0, 1});
     message->setPosition(cx - 140, cy + 196);
     addChild(std::move(message), 4);
 
-    addChild(label(" → ", 25, {0.5f, 0.5f}, {cx, cy - 29}), 5);
+    addChild(MakeLabel(" → ", 25, {cx, cy - 29}, {0.5f, 0.5f}), 5);
 
     const SkillStep* steps[] = {&now_, &next_};
     for (int k = 0; k < 2; ++k)
@@ -201,7 +194,7 @@ void HeroSkillView::showSkill()
         auto back = panel(230, 210);
         back->setPosition(x - 115, y0 - 105);
         addChild(std::move(back), 3);
-        auto text = ke::Label::create(korean ? steps[k]->textkr : steps[k]->text, kPopupFont, 24, {220, 200},
+        auto text = ke::Label::create(korean ? steps[k]->textkr : steps[k]->text, kGameFont, 24, {220, 200},
                                       ke::HAlign::Center, ke::VAlign::Center);
         text->setAnchorPoint({0.5f, 0.5f});
         text->setPosition(x, y0);
@@ -212,8 +205,8 @@ void HeroSkillView::showSkill()
     auto bar = panel(530, 40);
     bar->setPosition(cx - 265, cy - 189);
     addChild(std::move(bar), 3);
-    addChild(label(SkillPriceText(next_.coin, korean), 25, {0, 0.5f}, {cx - 250, cy - 169}), 4);
-    auto rate = label("", 25, {1, 0.5f}, {cx + 250, cy - 169});
+    addChild(MakeLabel(SkillPriceText(next_.coin, korean), 25, {cx - 250, cy - 169}, {0, 0.5f}), 4);
+    auto rate = MakeLabel("", 25, {cx + 250, cy - 169}, {1, 0.5f});
     rate_ = rate.get();
     addChild(std::move(rate), 4);
     showRate();
@@ -233,7 +226,7 @@ void HeroSkillView::showRate()
 void HeroSkillView::onBack()
 {
     if (!busy_)
-        fireClose();
+        FireCloseCallback();
 }
 
 void HeroSkillView::ButtonCallback(ke::Node* sender)
@@ -290,6 +283,11 @@ void HeroSkillView::OnMovHeroSkillUpCompleted(const ke::HttpResponse& response)
 {
     DisableLoadingOnTop();
     const Reply reply = Reply::raw(response);
+    if (reply.succeeded())
+        UserData::getInstance().ReadUserDocument(reply.root(), false);
+    // The pop-up has gone: the state has the new level, and nothing is left to show it on.
+    if (!isRunning())
+        return;
     if (!reply.answered())
     {
         if (train_)
@@ -305,7 +303,6 @@ void HeroSkillView::OnMovHeroSkillUpCompleted(const ke::HttpResponse& response)
         return reserveMessageBox(kTrainFailed.get());
     }
     outcome_ = 0;
-    UserData::getInstance().ReadUserDocument(reply.root(), false);
     reply.root().read("success", outcome_);
 
     if (outcome_ == kSkillAtTopCode)
@@ -378,21 +375,18 @@ void HeroSkillView::playEffect_failure()
 
 void HeroSkillView::MessageBox(DialogText text)
 {
-    MenuPopup::MessageBox(std::move(text));
+    PopupView::MessageBox(std::move(text));
     if (childByTag(MessageDialogTag))
         busy_ = true;
 }
 
 void HeroSkillView::MessageDialogBoxWithCallback(DialogText text, NodeHandler<HeroSkillView> ok)
 {
-    auto dialog = MessageDialog::create(std::move(text), this, ok, nullptr);
-    if (!dialog)
+    if (!AddDialog(MessageDialog::create(std::move(text), this, ok, nullptr)))
         return;
     busy_ = true;
     if (menu_)
         menu_->setEnabled(false);
-    dialog->setPosition(winSize_.width / 2, winSize_.height / 2);
-    addChild(std::move(dialog), kMessageDialogZ, MessageDialogTag);
 }
 
 void HeroSkillView::OnMessageBoxOkButton(ke::Node* node)
@@ -416,13 +410,12 @@ void HeroSkillView::OnMessageBoxShopButton(ke::Node* dialog)
     busy_ = false;
     // The owner removes this pop-up when it closes: hold it for the shop.
     const std::shared_ptr<HeroLayer> owner = owner_.lock();
-    fireClose();
+    FireCloseCallback();
     if (owner)
         owner->CoinShopCallback(nullptr);
 }
 
 void HeroSkillView::OnUserInfoChanged()
 {
-    if (changed_)
-        changed_(this);
+    FireChangedCallback();
 }

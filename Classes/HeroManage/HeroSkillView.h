@@ -26,12 +26,6 @@ public:
 
     bool initWithLayer(int heroSlot, int reserved, HeroLayer* owner);
 
-    // A null target or handler leaves no callback.
-    template <typename T> void SetChangedCallback(T* target, std::type_identity_t<NodeHandler<T>> handler)
-    {
-        changed_ = CallWithNode(target, handler);
-    }
-
     void onEnter() override;
     void onBack() override;
     void ButtonCallback(ke::Node* sender) override;
@@ -81,7 +75,6 @@ private:
     std::string messagekr_;
     int outcome_ = 0;
     bool busy_ = false;
-    CallWithNode changed_;
 
     ke::Label* info_ = nullptr;
     ke::Label* rate_ = nullptr;

@@ -1,9 +1,9 @@
 #include "Classes/HeroManage/MissionView.h"
 
 #include "Classes/HeroManage/MenuPopupRules.h"
+#include "Classes/Kit/Layout.h"
 #include "Classes/State/UserData.h"
 #include "Engine/Label.h"
-#include "Engine/Stage.h"
 
 namespace
 {
@@ -16,12 +16,11 @@ constexpr int kCoverZ = 8;
 void MissionView::onEnter()
 {
     MenuPopup::onEnter();
-    setBackEnabled(true);
     if (std::exchange(built_, true))
         return;
-    ke::stage().textures().get(kRankBack);
     AddDimLayer();
-    AddBackPanel(kRankBack, {0, -7});
+    AddPanel(kLargePopupPanel);
+    DropOnExit(kLargePopupPanel);
 
     const UserData& user = UserData::getInstance();
     auto sword = ke::Sprite::create("Images/Text/ep2_sword.png");
@@ -40,16 +39,10 @@ void MissionView::onEnter()
         cover->setTextureRect(MissionCoverRect(cover->textureRect(), user.ep2_open, user.ep2_max));
     addChild(std::move(cover), kCoverZ, kCoverTag);
 
-    auto rate = ke::Label::create(MissionRateText(user.ep2_open, user.ep2_max, UserData::isKorean()), kPopupFont, 36);
+    auto rate = ke::Label::create(MissionRateText(user.ep2_open, user.ep2_max, UserData::isKorean()), kGameFont, 36);
     rate->setAnchorPoint({0.5f, 0.5f});
     rate->setPosition(centre_.x, centre_.y - 100);
     addChild(std::move(rate));
 
-    AddMenuWithCloseButton({250, 248});
-}
-
-void MissionView::onExit()
-{
-    MenuPopup::onExit();
-    ke::stage().textures().remove(kRankBack);
+    AddCloseButton(kLargePanelCloseAt, kCloseMenuZ);
 }

@@ -10,7 +10,6 @@ public:
     static constexpr int kCoverTag = 981;
 
     void onEnter() override;
-    void onExit() override;
 
 private:
     bool built_ = false;

@@ -2,6 +2,8 @@
 
 #include "Classes/Bridge/Native.h"
 #include "Classes/Bridge/SoundManager.h"
+#include "Classes/Kit/Layout.h"
+#include "Classes/Kit/Pieces.h"
 #include "Classes/State/Reply.h"
 #include "Classes/State/ServerCall.h"
 #include "Classes/State/Text.h"
@@ -14,7 +16,6 @@ using kelvadore::Native;
 
 namespace
 {
-constexpr const char* kFont = "Fonts/AuctionGothic_Medium.ttf";
 constexpr const char* kReceivePage = "/post_receive_item.php";
 constexpr const char* kReceiveCall = "PostRecv";
 constexpr const char* kUpdateTimer = "reservePostDataUpdate";
@@ -42,15 +43,6 @@ void fitWidth(ke::Label& label, float room)
 {
     const float width = label.contentSize().width;
     label.setScale(width > room ? room / width : 1);
-}
-
-std::shared_ptr<ke::Label> makeLabel(std::string_view text, float size, ke::Color3 colour, ke::Vec2 anchor, ke::Vec2 at)
-{
-    auto label = ke::Label::create(text, kFont, size);
-    label->setColor(colour);
-    label->setAnchorPoint(anchor);
-    label->setPosition(at);
-    return label;
 }
 
 std::shared_ptr<ke::MenuItemPicture> makeReceiveButton(ke::NodeCallback callback)
@@ -88,10 +80,10 @@ void PostViewCell::initWithView(PostView* view)
     menu->addItem(std::move(button), 0, kReceiveTag);
     addChild(std::move(menu), 0, kMenuTag);
 
-    auto sender = makeLabel("", 20, kSenderColour, {0, 0.5f}, kSenderAt);
+    auto sender = MakeLabel("", 20, kSenderAt, {0, 0.5f}, kSenderColour);
     senderLabel_ = sender.get();
     addChild(std::move(sender), 0, kSenderTag);
-    auto message = makeLabel("", 18, ke::kWhite, {0, 0.5f}, kMessageAt);
+    auto message = MakeLabel("", 18, kMessageAt, {0, 0.5f}, ke::kWhite);
     messageLabel_ = message.get();
     addChild(std::move(message), 0, kMessageTag);
 
@@ -100,7 +92,7 @@ void PostViewCell::initWithView(PostView* view)
     icon->setScale(kIconScale);
     icon_ = icon.get();
     addChild(std::move(icon), 0, kIconTag);
-    auto amount = makeLabel("", 18, kAmountColour, {0, 0.5f}, {140, 15});
+    auto amount = MakeLabel("", 18, {140, 15}, {0, 0.5f}, kAmountColour);
     amount_ = amount.get();
     addChild(std::move(amount), 0, kAmountTag);
 }
@@ -196,7 +188,7 @@ void PostViewCell::OnReadPostItemCompleted(int id, const ke::HttpResponse& respo
         return;
     if (parsingPostItemResult(response.body) != kResultOk)
         return;
-    if (const std::shared_ptr<PostView> view = view_.lock())
+    if (const std::shared_ptr<PostView> view = view_.lock(); view && view->isRunning())
         view->removePostFromList(id);
 }
 
@@ -216,7 +208,8 @@ bool PostView::initWithLayer(ke::Node* owner)
     const float cy = centre_.y;
 
     AddDimLayer();
-    AddPanel(kLargePopupPanel, {0, -7});
+    AddPanel(kLargePopupPanel);
+    DropOnExit(kLargePopupPanel);
 
     ke::Menu* menu = AddCloseButton(kLargePanelCloseAt, kMenuZ, kCloseTag);
     auto all = makeReceiveButton(
@@ -229,11 +222,11 @@ bool PostView::initWithLayer(ke::Node* owner)
     all->setPosition(cx + 210, cy + 244);
     menu->addItem(std::move(all), 0, kReceiveAllTag);
 
-    auto status = makeLabel(kChecking.get(), 25, ke::kWhite, {0.5f, 0.5f}, {cx, cy + 16});
+    auto status = MakeLabel(kChecking.get(), 25, {cx, cy + 16}, {0.5f, 0.5f}, ke::kWhite);
     status->setHorizontalAlignment(ke::HAlign::Center);
     status_ = status.get();
     addChild(std::move(status), 0, kStatusTag);
-    addChild(makeLabel(kKeptThreeDays.get(), 18, ke::kWhite, {0, 0.5f}, {cx - 260, cy + 245}));
+    addChild(MakeLabel(kKeptThreeDays.get(), 18, {cx - 260, cy + 245}, {0, 0.5f}, ke::kWhite));
 
     auto table = ke::TableView::create(this, kTableSize);
     table->setDirection(ke::ScrollDirection::Vertical);
@@ -253,12 +246,6 @@ void PostView::onEnter()
     RequestPostList();
 }
 
-void PostView::onExit()
-{
-    PopupView::onExit();
-    ke::stage().textures().remove(kLargePopupPanel);
-}
-
 // ---- The list ----------------------------------------------------------------------------------------------------
 
 void PostView::RequestPostList()
@@ -270,7 +257,8 @@ void PostView::RequestPostList()
 void PostView::OnMovPostListCompleted(const ke::HttpResponse& response)
 {
     DisableLoadingOnTop();
-    if (!response.succeeded || response.body.empty())
+    // The list is this box's alone: a box that has gone builds no rows.
+    if (!response.succeeded || response.body.empty() || !isRunning())
         return;
     readPostList(response.body);
 }
@@ -341,7 +329,7 @@ void PostView::OnReadPostItemCompleted(const ke::HttpResponse& response)
     receiptAnalytics("Receive All Post");
     if (!response.succeeded || response.body.empty())
         return;
-    if (parsingPostItemResult(response.body) != kResultOk)
+    if (parsingPostItemResult(response.body) != kResultOk || !isRunning())
         return;
     posts_.clear();
     if (table_)

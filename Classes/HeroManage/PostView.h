@@ -77,7 +77,6 @@ public:
     // Keeps the owner and builds the whole pop-up; the list is asked for when it is on screen.
     bool initWithLayer(ke::Node* owner);
     void onEnter() override;
-    void onExit() override;
 
     void RequestPostList();
     void OnMovPostListCompleted(const ke::HttpResponse& response);

@@ -1,6 +1,7 @@
 #include "Classes/HeroManage/RankingView.h"
 
 #include "Classes/Bridge/SoundManager.h"
+#include "Classes/Kit/Layout.h"
 #include "Classes/State/Reply.h"
 #include "Classes/State/ServerCall.h"
 #include "Classes/State/UserData.h"
@@ -11,7 +12,6 @@
 namespace
 {
 constexpr const char* kSheet = "Images/ranking.plist";
-constexpr const char* kFont = "Fonts/AuctionGothic_Medium.ttf";
 
 constexpr Text kLoadingRanking{"순위를 불러오는 중입니다.", "Receive ranking.\nPlease wait a minute."};
 constexpr Text kLoadingNotice{"공지사항을 불러오는 중입니다.", "Loading notice now.\nPlease wait a minute."};
@@ -71,7 +71,7 @@ constexpr TabShows kTabShows[] = {
 
 std::shared_ptr<ke::Label> makeLabel(std::string_view text, float size)
 {
-    auto label = ke::Label::create(text, kFont, size);
+    auto label = ke::Label::create(text, kGameFont, size);
     label->setColor(ke::kWhite);
     return label;
 }
@@ -103,19 +103,14 @@ void RankingBase::onEnter()
     Request();
 }
 
-void RankingBase::onExit()
-{
-    PopupView::onExit();
-    ke::stage().textures().remove(kLargePopupPanel);
-}
-
 void RankingBase::build()
 {
     const float cx = centre_.x;
     const float cy = centre_.y;
     ke::stage().frames().addSheet(kSheet);
     AddDimLayer();
-    AddPanel(kLargePopupPanel, {0, -7});
+    AddPanel(kLargePopupPanel);
+    DropOnExit(kLargePopupPanel);
 
     auto back = ke::Sprite::createWithFrame("rank_myback.png");
     back->setPosition(cx, cy + kHeaderY);
@@ -129,7 +124,7 @@ void RankingBase::build()
     status_ = status.get();
     addChild(std::move(status), kTextZ);
 
-    auto notice = ke::Label::create("", kFont, 22, {500, 480}, ke::HAlign::Left, ke::VAlign::Top);
+    auto notice = ke::Label::create("", kGameFont, 22, {500, 480}, ke::HAlign::Left, ke::VAlign::Top);
     notice->setPosition(cx, cy - 30);
     notice_ = notice.get();
     addChild(std::move(notice), kTextZ);
@@ -267,7 +262,8 @@ void RankingView::OnMovRankingCompleted(const ke::HttpResponse& response)
 {
     DisableLoadingOnTop();
     const Reply reply = Reply::raw(response);
-    if (!acceptReply(reply, "ranking"))
+    // The boards are this view's alone: nothing to keep once it has gone.
+    if (!isRunning() || !acceptReply(reply, "ranking"))
         return;
     ReadRanking(reply.object("ranking"), boards_);
     if (boards_.notice)
@@ -354,7 +350,7 @@ void NoticeView::OnMovNoticeCompleted(const ke::HttpResponse& response)
 {
     DisableLoadingOnTop();
     const Reply reply = Reply::raw(response);
-    if (!acceptReply(reply, "weeknotice"))
+    if (!isRunning() || !acceptReply(reply, "weeknotice"))
         return;
     if (const auto notice = reply.object("weeknotice")["notice1"].toString())
         showNotice(DecodedForShow(*notice));

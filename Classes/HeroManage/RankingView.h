@@ -28,7 +28,6 @@ class RankingBase : public PopupView
 {
 public:
     void onEnter() override;
-    void onExit() override;
 
     // Keeps the owner and takes touches.
     bool initWithLayer(ke::Node* owner);

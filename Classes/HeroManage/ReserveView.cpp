@@ -11,11 +11,10 @@ constexpr const char* kReservePage = "http://cafe.kelvadorestrike.com";
 void ReserveView::onEnter()
 {
     MenuPopup::onEnter();
-    setBackEnabled(true);
     if (std::exchange(built_, true))
         return;
     AddDimLayer();
-    ke::Menu* menu = AddMenuWithCloseButton({165, 198});
+    ke::Menu* menu = AddCloseButton(kAdvertCloseAt, kCloseMenuZ);
     const char* picture = UserData::isKorean() ? "Images/reserve_kr.png" : "Images/reserve_en.png";
     auto page = MakeButton(picture, picture, false, kPageButton);
     page->setPosition(centre_.x, centre_.y - 7);

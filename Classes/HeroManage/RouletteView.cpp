@@ -2,6 +2,7 @@
 
 #include "Classes/Bridge/Native.h"
 #include "Classes/Bridge/SoundManager.h"
+#include "Classes/Kit/Layout.h"
 #include "Classes/Kit/QuestDialog.h"
 #include "Classes/State/Reply.h"
 #include "Classes/State/ServerCall.h"
@@ -106,7 +107,7 @@ void RouletteView::onEnter()
     }
     CreateButtons();
 
-    auto label = ke::Label::create(fmt::format("{}", UserData::getInstance().rouletteticket), kDialogFont, 32);
+    auto label = ke::Label::create(fmt::format("{}", UserData::getInstance().rouletteticket), kGameFont, 32);
     label->setOutline(kPocketOutline, 1.5f);
     label->setAnchorPoint({1, 0.5f});
     label->setPosition(winSize_.width * 3 / 4 - 35, 5 * winSize_.height / 7 + 10);
@@ -208,24 +209,17 @@ void RouletteView::OnQuestDialogBoxOkButton(ke::Node* dialog)
 
 void RouletteView::BuyDialogBox(const std::string& text)
 {
-    auto dialog = MessageDialog::create(text, this, &RouletteView::OnBuyOkButton, &RouletteView::OnBuyCancelButton);
-    if (!dialog)
-        return;
-    busy = true;
-    dialog->setPosition(centre_);
-    addChild(std::move(dialog), kMessageDialogZ, MessageDialogTag);
+    if (AddDialog(MessageDialog::create(text, this, &RouletteView::OnBuyOkButton, &RouletteView::OnBuyCancelButton)))
+        busy = true;
 }
 
 void RouletteView::MessageDialogBoxWithCallback(const std::string& text, NodeHandler<RouletteView> ok)
 {
-    auto dialog = ke::Node::make<MessageDialog>();
-    if (!dialog->InitWithTarget(text, CallWithNode(this, ok), {}))
+    if (!AddDialog(MessageDialog::create(text, this, ok, nullptr)))
         return;
     busy = true;
     if (menu_)
         menu_->setEnabled(false);
-    dialog->setPosition(centre_);
-    addChild(std::move(dialog), kMessageDialogZ, MessageDialogTag);
 }
 
 void RouletteView::OnMessageBoxShopButton(ke::Node* dialog)
@@ -241,8 +235,11 @@ void RouletteView::OnMessageBoxShopButton(ke::Node* dialog)
 
 void RouletteView::showErrorDialog(int code)
 {
-    SoundManager::sharedManager().PlayEffectVib(kButtonClickSound, false, true, 10);
     busy = false;
+    // Only a late reply asks once the wheel has gone; there is nothing to tell it on.
+    if (!isRunning())
+        return;
+    SoundManager::sharedManager().PlayEffectVib(kButtonClickSound, false, true, 10);
     const std::string text = RouletteErrorText(code, korean());
     if (code == kRouletteNotEnoughGold)
         return MessageDialogBoxWithCallback(text, &RouletteView::OnMessageBoxShopButton);
@@ -301,6 +298,9 @@ void RouletteView::OnTicketCompleted(const ke::HttpResponse& response)
     roulette.read("rticket", user.rouletteticket);
     roulette.read("abp", user.abpotion);
     roulette.read("pup", user.pupotion);
+    // The wheel has gone: the state has the pockets, and nothing is left to show them on.
+    if (!isRunning())
+        return;
     QuestDialogBox(kPocketsBought.get(), kRouletteKeeperFace);
     showPockets(user.rouletteticket);
     FireChangedCallback();
@@ -347,7 +347,9 @@ void RouletteView::OnRouletteCompleted(const ke::HttpResponse& response)
     prize_.antiBreakPotions = roulette["gabpotion"].toInt().value_or(0);
     prize_.probUpPotions = roulette["gpupotion"].toInt().value_or(0);
     prize_.gold = roulette["gcoin"].toTime().value_or(0);
-    startEffect_result();
+    // The wheel has gone: the state has the prize, but no wheel turns for it.
+    if (isRunning())
+        startEffect_result();
     Native::saveAchievementGooglePlay(kAchievement, 1);
 }
 

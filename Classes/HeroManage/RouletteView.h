@@ -66,7 +66,6 @@ public:
 
     bool isBusy() const { return busy; }
     int resultIndex() const { return resultIndex_; }
-    int shownPockets() const { return shownPockets_; }
     const RoulettePrize& prize() const { return prize_; }
     ke::Sprite* board() const { return board_; }
     ke::Label* pocketLabel() const { return pocketLabel_; }

@@ -3,6 +3,7 @@
 #include "Classes/Bridge/Native.h"
 #include "Classes/Bridge/Settings.h"
 #include "Classes/Bridge/SoundManager.h"
+#include "Classes/Kit/Layout.h"
 #include "Classes/State/Reply.h"
 #include "Classes/State/ServerCall.h"
 #include "Classes/State/Text.h"
@@ -84,7 +85,9 @@ void SettingView::onEnter()
     PopupView::onEnter();
     ke::stage().frames().addSheet(kSheet);
     AddDimLayer();
-    AddPanel(kSmallPopupPanel, {0, -7});
+    AddPanel(kSmallPopupPanel);
+    // Only the panel goes with the pop-up: the coupon and donate pop-ups use the frames too.
+    DropOnExit(kSmallPopupPanel);
     auto title = ke::Sprite::createWithFrame(kTitle);
     title->setPosition(centre_.x, centre_.y + 183);
     addChild(title);
@@ -110,7 +113,7 @@ void SettingView::onEnter()
     addChild(std::move(switches), kSwitchZ);
     AddCloseButton(kSmallPanelCloseAt, kCloseZ);
 
-    auto version = ke::Label::create(fmt::sprintf("Ver %s", kClientVersionText), kDialogFont, 18);
+    auto version = ke::Label::create(fmt::sprintf("Ver %s", kClientVersionText), kGameFont, 18);
     version->setAnchorPoint({1, 0.5f});
     version->setPosition(centre_.x + kFooterHalfWidth, centre_.y + kFooterY);
     const float versionWidth = version->contentSize().width;
@@ -119,7 +122,7 @@ void SettingView::onEnter()
     const UserData& user = UserData::getInstance();
     const std::string id =
         user.userId != "EMPTY" ? fmt::sprintf("UserID: %s", user.userId) : fmt::sprintf("GuestID: %s", user.guestKey);
-    auto idLabel = ke::Label::create(id, kDialogFont, 18);
+    auto idLabel = ke::Label::create(id, kGameFont, 18);
     idLabel->setAnchorPoint({0, 0.5f});
     idLabel->setPosition(centre_.x - kFooterHalfWidth, centre_.y + kFooterY);
     // A guest key is long: the id is made smaller rather than run into the version.
@@ -127,13 +130,6 @@ void SettingView::onEnter()
     if (const float width = idLabel->contentSize().width; width > room)
         idLabel->setScale(room / width);
     addChild(idLabel);
-}
-
-void SettingView::onExit()
-{
-    // The frames stay: the coupon and donate pop-ups use them too.
-    ke::stage().textures().remove(kSmallPopupPanel);
-    PopupView::onExit();
 }
 
 void SettingView::SettingCallback(ke::Node* item)
@@ -211,6 +207,8 @@ void SettingView::RequestChangeName(const std::string& name)
 void SettingView::OnMovChangeNameCompleted(const ke::HttpResponse& response)
 {
     DisableLoadingOnTop();
+    if (!isRunning())
+        return;
     switch (Reply::decoded(response).result())
     {
     case 800:

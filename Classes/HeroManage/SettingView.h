@@ -36,7 +36,6 @@ public:
     }
 
     void onEnter() override;
-    void onExit() override;
 
     // A switch was flipped.
     void SettingCallback(ke::Node* item);

@@ -5,12 +5,11 @@
 void StarterkitView::onEnter()
 {
     MenuPopup::onEnter();
-    setBackEnabled(true);
     if (std::exchange(built_, true))
         return;
     AddDimLayer();
-    AddBackPanel(UserData::isKorean() ? "Images/starterkit_kr.png" : "Images/starterkit_en.png", {0, -7}, 1.3f);
-    ke::Menu* menu = AddMenuWithCloseButton({165, 198});
+    AddPanel(UserData::isKorean() ? "Images/starterkit_kr.png" : "Images/starterkit_en.png")->setScale(1.3f);
+    ke::Menu* menu = AddCloseButton(kAdvertCloseAt, kCloseMenuZ);
     auto buy = MakeButton("btn_itembuy_normal.png", "btn_itembuy_selected.png", true, kBuyButton);
     buy->setPosition(centre_.x + 110, centre_.y - 199);
     buy->setScale(1.2f);

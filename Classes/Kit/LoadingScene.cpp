@@ -1,6 +1,7 @@
 #include "Classes/Kit/LoadingScene.h"
 
 #include "Classes/Kit/BaseLayer.h"
+#include "Classes/Kit/Layout.h"
 #include "Classes/State/Text.h"
 #include "Classes/Support/Random.h"
 #include "Engine/Label.h"
@@ -71,7 +72,7 @@ bool LoadingScene::initWithTargetScene(int id)
 void LoadingScene::CreateLoadingTip()
 {
     const ke::Size win = ke::stage().winSize();
-    auto tip = ke::Label::create(szLoadingTips[RandomInt(0, 9)].get(), "Fonts/AuctionGothic_Medium.ttf", kTipFontSize);
+    auto tip = ke::Label::create(szLoadingTips[RandomInt(0, 9)].get(), kGameFont, kTipFontSize);
     tip->setPosition(win.width / 2, win.height / 10);
     addChild(tip, 1);
 }

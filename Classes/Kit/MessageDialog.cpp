@@ -1,6 +1,7 @@
 #include "Classes/Kit/MessageDialog.h"
 
 #include "Classes/Bridge/SoundManager.h"
+#include "Classes/Kit/Layout.h"
 #include "Classes/State/UserData.h"
 #include "Engine/Label.h"
 #include "Engine/Sprite.h"
@@ -108,7 +109,7 @@ void MessageDialog::build()
 
     if (!text_.empty() && secondText_.empty())
     {
-        auto label = ke::Label::create(text_, kDialogFont, static_cast<float>(fontSize_), kTextBox, ke::HAlign::Center,
+        auto label = ke::Label::create(text_, kGameFont, static_cast<float>(fontSize_), kTextBox, ke::HAlign::Center,
                                        ke::VAlign::Center);
         label->setColor(kTextColour);
         label->setAnchorPoint({0.5f, 0.5f});
@@ -117,8 +118,8 @@ void MessageDialog::build()
     }
     else if (!text_.empty())
     {
-        auto upper = ke::Label::create(text_, kDialogFont, static_cast<float>(fontSize_));
-        auto lower = ke::Label::create(secondText_, kDialogFont, static_cast<float>(fontSize_));
+        auto upper = ke::Label::create(text_, kGameFont, static_cast<float>(fontSize_));
+        auto lower = ke::Label::create(secondText_, kGameFont, static_cast<float>(fontSize_));
         const float h1 = upper->contentSize().height;
         const float h2 = lower->contentSize().height;
         const float half = std::min((h1 + h2) / 2, kMaxHalfHeight);

@@ -16,7 +16,6 @@ inline constexpr int kDialogTouchPriority = -177;
 inline constexpr int kDialogButtonPriority = -178;
 
 inline constexpr const char* kButtonClickSound = "Sound/Effects/button_click.wav";
-inline constexpr const char* kDialogFont = "Fonts/AuctionGothic_Medium.ttf";
 
 // A dialog text that may come as a null pointer, which reads as empty.
 struct DialogText

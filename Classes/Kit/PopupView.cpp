@@ -19,6 +19,18 @@ void PopupView::onEnter()
     setBackEnabled(true);
 }
 
+void PopupView::onExit()
+{
+    BaseLayer::onExit();
+    for (const std::string& picture : droppedOnExit_)
+        ke::stage().textures().remove(picture);
+}
+
+void PopupView::DropOnExit(std::string picture)
+{
+    droppedOnExit_.push_back(std::move(picture));
+}
+
 void PopupView::onBack()
 {
     FireCloseCallback();
@@ -94,13 +106,18 @@ void PopupView::scheduledMessageBox()
     MessageBox(reservedMessage_);
 }
 
-void PopupView::MessageBox(const std::string& text)
+void PopupView::MessageBox(DialogText text)
 {
-    auto dialog = ke::Node::make<MessageDialog>();
-    if (!dialog->InitWithTarget(text, CallWithNode(this, &PopupView::OnMessageBoxOkButton), {}))
-        return;
+    AddDialog(MessageDialog::create(std::move(text), this, &PopupView::OnMessageBoxOkButton, nullptr));
+}
+
+bool PopupView::AddDialog(std::shared_ptr<MessageDialog> dialog)
+{
+    if (!dialog)
+        return false;
     dialog->setPosition(centre_);
     addChild(std::move(dialog), kMessageDialogZ, MessageDialogTag);
+    return true;
 }
 
 void PopupView::OnMessageBoxOkButton(ke::Node* dialog)

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The close button of every pop-up, and the two panels that most pop-ups stand on.
 inline constexpr const char* kCloseButtonNormal = "Images/btn_close_normal.png";
@@ -16,6 +17,8 @@ inline constexpr const char* kCloseButtonSelected = "Images/btn_close_selected.p
 inline constexpr int kCloseButtonTag = 100;
 inline constexpr const char* kSmallPopupPanel = "Images/Back/popup_back.png";
 inline constexpr const char* kLargePopupPanel = "Images/Back/rank_back2.png";
+// Every panel sits a little below the window's centre.
+inline constexpr ke::Vec2 kPanelOffset{0, -7};
 // Where the close button sits, from the pop-up's centre, on each panel.
 inline constexpr ke::Vec2 kSmallPanelCloseAt{173, 208};
 inline constexpr ke::Vec2 kLargePanelCloseAt{250, 248};
@@ -48,6 +51,8 @@ public:
 
     // Back is on from the moment the pop-up is on screen.
     void onEnter() override;
+    // Drops the pictures named by DropOnExit from the texture cache.
+    void onExit() override;
     // Closes the pop-up; pop-ups that lock themselves while busy say so here.
     void onBack() override;
 
@@ -55,7 +60,7 @@ public:
     // changes the text.
     void reserveMessageBox(std::string text);
     // A message box with one OK button, over the pop-up.
-    void MessageBox(const std::string& text);
+    virtual void MessageBox(DialogText text);
     // Removes the message box.
     virtual void OnMessageBoxOkButton(ke::Node* dialog);
 
@@ -73,7 +78,11 @@ protected:
     // The window dimmed: the first child of a pop-up.
     void AddDimLayer();
     // A picture centred on the pop-up's centre moved by `offset`; a missing picture logs an assertion line.
-    ke::Sprite* AddPanel(std::string_view file, ke::Vec2 offset = {}, int z = 0);
+    ke::Sprite* AddPanel(std::string_view file, ke::Vec2 offset = kPanelOffset, int z = 0);
+    // A dialog over the pop-up, at its centre; false when there is none to show.
+    bool AddDialog(std::shared_ptr<MessageDialog> dialog);
+    // A picture that goes from the texture cache when the pop-up leaves the scene.
+    void DropOnExit(std::string picture);
     // The close button, centred at the pop-up's centre moved by `offset`, in a menu of its own at (0, 0); other
     // buttons may join that menu.
     ke::Menu* AddCloseButton(ke::Vec2 offset, int z, int tag = kCloseButtonTag);
@@ -92,4 +101,5 @@ private:
     CallWithNode changedCallback_;
     std::string reservedMessage_;
     float messageDelay_;
+    std::vector<std::string> droppedOnExit_;
 };

@@ -1,6 +1,7 @@
 #include "Classes/Kit/QuestDialog.h"
 
 #include "Classes/Bridge/SoundManager.h"
+#include "Classes/Kit/Layout.h"
 #include "Classes/State/UserData.h"
 #include "Engine/Label.h"
 #include "Engine/Sprite.h"
@@ -36,7 +37,7 @@ std::shared_ptr<ke::Menu> addButtonMenu(ke::Node& dialog)
 std::shared_ptr<ke::Label> addSpeech(ke::Node& dialog, const std::string& text, int fontSize, ke::Size box, ke::Vec2 at)
 {
     auto label =
-        ke::Label::create(text, kDialogFont, static_cast<float>(fontSize), box, ke::HAlign::Left, ke::VAlign::Top);
+        ke::Label::create(text, kGameFont, static_cast<float>(fontSize), box, ke::HAlign::Left, ke::VAlign::Top);
     label->setColor(ke::kBlack);
     label->setAnchorPoint({0, 1});
     label->setPosition(at);
@@ -235,7 +236,7 @@ void QuestMessageDialog::build()
 
     if (!name_.empty())
     {
-        auto name = ke::Label::create(name_, kDialogFont, kNameFontSize);
+        auto name = ke::Label::create(name_, kGameFont, kNameFontSize);
         name->setColor(ke::kBlack);
         name->setAnchorPoint({0, 0});
         name->setPosition(left ? ke::Vec2{-236, -58} : ke::Vec2{-286, -58});

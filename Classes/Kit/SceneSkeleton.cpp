@@ -2,6 +2,7 @@
 
 #include "Classes/Bridge/Native.h"
 #include "Classes/Bridge/SoundManager.h"
+#include "Classes/Kit/Layout.h"
 #include "Classes/Kit/QuestDialog.h"
 #include "Classes/State/UserData.h"
 #include "Classes/Support/AddComma.h"
@@ -135,6 +136,9 @@ void SceneSkeleton::OnQuestDialogBoxOkButton(ke::Node* dialog)
 
 void SceneSkeleton::showErrorDialog(int code)
 {
+    // Only a late reply asks once the screen has gone; there is nothing to tell it on.
+    if (!isRunning())
+        return SetBusy(false);
     SoundManager::sharedManager().PlayEffectVib(kButtonClickSound, false, true, 10);
     refreshFromState();
     SetBusy(false);
@@ -232,7 +236,7 @@ void SceneSkeleton::CreateGoldBox(const GoldBoxLayout& layout)
     addChild(box, layout.boxZ);
 
     shownGold = targetGold = static_cast<int>(UserData::getInstance().coin);
-    auto label = ke::Label::create(AddComma(shownGold), kDialogFont, layout.fontSize);
+    auto label = ke::Label::create(AddComma(shownGold), kGameFont, layout.fontSize);
     label->setAnchorPoint({1, 0.5f});
     label->setPosition(layout.label);
     goldLabel = label.get();

@@ -1,5 +1,6 @@
 #include "Classes/Kit/ServListCell.h"
 
+#include "Classes/Kit/Layout.h"
 #include "Classes/Kit/MessageDialog.h"
 #include "Engine/Label.h"
 
@@ -28,14 +29,14 @@ void ServListCell::build()
     start_->setScale(1.4f);
     menu->addItem(start_, 0, kStartButtonTag);
 
-    name_ = ke::Label::create("", kDialogFont, 30);
+    name_ = ke::Label::create("", kGameFont, 30);
     name_->setColor(kNameColour);
     name_->setPosition(100, -10);
     addChild(name_, 0, kNameTag);
 
     for (const auto& [tag, y] : {std::pair{kUpperTextTag, 45}, std::pair{kLowerTextTag, 18}})
     {
-        auto text = ke::Label::create("", kDialogFont, 18);
+        auto text = ke::Label::create("", kGameFont, 18);
         text->setColor(ke::kWhite);
         text->setAnchorPoint({1, 0.5f});
         text->setPosition(280, static_cast<float>(y));

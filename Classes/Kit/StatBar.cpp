@@ -1,6 +1,7 @@
 #include "Classes/Kit/StatBar.h"
 
 #include "Classes/Bridge/SoundManager.h"
+#include "Classes/Kit/Layout.h"
 #include "Classes/Kit/MessageDialog.h"
 #include "Classes/State/UserData.h"
 #include "Engine/Stage.h"
@@ -86,7 +87,7 @@ void StatBar::build()
     }
     for (const NumberPlace& number : kNumbers)
     {
-        auto text = ke::Label::create("", kDialogFont, kNumberSize);
+        auto text = ke::Label::create("", kGameFont, kNumberSize);
         text->setColor(ke::kWhite);
         text->setAnchorPoint(kTopRight);
         text->setPosition(number.at);

@@ -3,6 +3,7 @@
 #include "Classes/Bridge/ClientType.h"
 #include "Classes/Bridge/Native.h"
 #include "Classes/Bridge/SoundManager.h"
+#include "Classes/Kit/Layout.h"
 #include "Classes/State/Reply.h"
 #include "Classes/State/ServerCall.h"
 #include "Classes/State/UserData.h"
@@ -68,7 +69,7 @@ void ShopView::onEnter()
     stage_ = PurchaseStage::Idle;
 
     AddDimLayer();
-    AddPanel(kSmallPopupPanel, {0, -7});
+    AddPanel(kSmallPopupPanel);
     auto title = ke::Sprite::createWithFrame(kTitle);
     title->setPosition(centre_.x, centre_.y + 198);
     addChild(title);
@@ -126,7 +127,7 @@ void ShopView::CreateCoinPriceTag(ke::Node* panel, int row)
     icon->setScale(0.8f);
     panel->addChild(icon);
 
-    auto amount = ke::Label::create(pack.szCount, kDialogFont, 23);
+    auto amount = ke::Label::create(pack.szCount, kGameFont, 23);
     amount->setColor({colour.r, colour.g, colour.b});
     amount->setAnchorPoint({0, 0.5f});
     amount->setPosition(75, 60);
@@ -134,14 +135,14 @@ void ShopView::CreateCoinPriceTag(ke::Node* panel, int row)
 
     if (const std::string bonus = PackBonusText(pack, korean()); !bonus.empty())
     {
-        auto line = ke::Label::create(bonus, kDialogFont, 14);
+        auto line = ke::Label::create(bonus, kGameFont, 14);
         line->setColor({colour.r, colour.g, colour.b});
         line->setAnchorPoint({0, 0.5f});
         line->setPosition(75, 38);
         panel->addChild(line);
     }
 
-    auto price = ke::Label::create(PackPriceText(pack, korean()), kDialogFont, 22);
+    auto price = ke::Label::create(PackPriceText(pack, korean()), kGameFont, 22);
     price->setAnchorPoint({1, 0.5f});
     price->setPosition(225, 18);
     panel->addChild(price);
@@ -206,12 +207,8 @@ void ShopView::startPurchase(int coins, int price, bool secondPath)
 
 void ShopView::ConfirmPurchaseBox()
 {
-    auto dialog = MessageDialog::create(fmt::sprintf(kConfirmPurchase, pendingCoins_), this,
-                                        &ShopView::OnConfirmPurchaseOkButton, &ShopView::OnMessageBoxOkButton);
-    if (!dialog)
-        return;
-    dialog->setPosition(centre_);
-    addChild(std::move(dialog), kMessageDialogZ, MessageDialogTag);
+    AddDialog(MessageDialog::create(fmt::sprintf(kConfirmPurchase, pendingCoins_), this,
+                                    &ShopView::OnConfirmPurchaseOkButton, &ShopView::OnMessageBoxOkButton));
 }
 
 void ShopView::OnConfirmPurchaseOkButton(ke::Node* dialog)
@@ -363,7 +360,9 @@ void ShopView::OnChargeCompleted(const ke::HttpResponse& response)
     const ChargeVerdict verdict = JudgeCharge(reached, result, korean());
     OnPurchaseItemComplete(verdict.changed);
     advance(PurchaseEvent::ReceiptJudged);
-    MessageBox(verdict.message);
+    // The shop has gone: the state has the coins, and nothing is left to tell it on.
+    if (isRunning())
+        MessageBox(verdict.message);
 }
 
 void ShopView::OnPurchaseItemComplete(bool changed)

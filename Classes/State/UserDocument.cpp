@@ -289,6 +289,130 @@ std::optional<int> slotOf(JsonView element, std::string_view key, int capacity)
     return slot;
 }
 
+// A territory with this picture is always the player's own.
+constexpr int kOwnTerritoryIcon = 99;
+// Owner numbers above this one read as an enemy's.
+constexpr int kHighestOwner = 10;
+// A shop offer for a dearer price than this is none of the shop's.
+constexpr int kDearestOffer = 300000;
+
+// The field war's fields and territories.
+void readFieldArrays(UserData& u, JsonView user)
+{
+    for (const JsonView element : user.array("Fields"))
+    {
+        const auto index = slotOf(element, "index", kFields);
+        if (!index)
+            continue;
+        _FieldBaseInfo& field = u.fields[*index];
+        element.readTime("lastProcessTime", field.lastProcessTime);
+        element.read("item_used0", field.item_used0);
+        element.read("item_used1", field.item_used1);
+        element.read("item_used2", field.item_used2);
+        element.read("locked", field.locked);
+        element.read("readScript", field.readScript);
+        element.read("battleCount", field.battleCount);
+    }
+
+    for (const JsonView element : user.array("Territory"))
+    {
+        const auto index = slotOf(element, "index", kTerritories);
+        if (!index)
+            continue;
+        _TerritoryBaseInfo& territory = u.territories[*index];
+        element.read("owner", territory.owner);
+        if (territory.icon == kOwnTerritoryIcon)
+            territory.owner = 1;
+        else if (territory.owner > kHighestOwner)
+            territory.owner = 0;
+        element.read("nowHP", territory.nowHP);
+        territory.nowHP = std::min(territory.nowHP, territory.hp);
+        element.read("reward_receive", territory.reward_receive);
+        element.readTime("hp_full_time", territory.hp_full_time);
+        element.readTime("next_attack_time", territory.next_attack_time);
+    }
+}
+
+// The dungeons' states and their monsters.
+void readDungeonArrays(UserData& u, JsonView user)
+{
+    if (const JsonView list = user.array("Dungeon"); list.exists())
+    {
+        // Only the dungeons that the reply lists can stay shown.
+        for (int k = 0; k <= u.dungeonTop && k < kDungeons; ++k)
+            if (u.dungeons[k].index > 0)
+                u.dungeons[k].show_enabled = 0;
+        for (const JsonView element : list)
+        {
+            const auto index = slotOf(element, "index", kDungeons);
+            if (!index)
+                continue;
+            _DungeonBaseInfo& dungeon = u.dungeons[*index];
+            element.read("progress", dungeon.progress);
+            element.read("status", dungeon.status);
+            element.read("show_enabled", dungeon.show_enabled);
+            element.read("play_enabled", dungeon.play_enabled);
+            dungeon.nameColorR = element["nameColorR"].toInt().value_or(-1);
+            dungeon.nameColorG = element["nameColorG"].toInt().value_or(-1);
+            dungeon.nameColorB = element["nameColorB"].toInt().value_or(-1);
+            element.read("play_enabled_reason", dungeon.play_enabled_reason);
+            element.read("play_enabled_value", dungeon.play_enabled_value);
+            element.readTime("kill_midboss", dungeon.kill_midboss);
+            element.readTime("kill_boss", dungeon.kill_boss);
+        }
+    }
+
+    for (const JsonView element : user.array("DungeonEnemy"))
+    {
+        const auto index = slotOf(element, "dungeonIndex", kDungeons);
+        if (!index)
+            continue;
+        _DungeonMobState& mob = u.dungeonMobs[*index];
+        element.read("index", mob.index);
+        element.read("enemyIndex", mob.enemyIndex);
+        if (const auto hp = element["nowHP"].toInt())
+            mob.nowHP = *hp;
+        if (const auto hp = element["maxHP"].toInt())
+            mob.maxHP = *hp;
+        element.read("atk", mob.atk);
+        element.read("def", mob.def);
+        element.read("spd", mob.spd);
+        element.read("luk", mob.luk);
+        element.read("atkdelay", mob.atkdelay);
+        element.readTime("open_time", mob.open_time);
+        element.readTime("close_time", mob.close_time);
+        element.readTime("end_time", mob.end_time);
+    }
+}
+
+// The coin shop's limited offers; one that has run out goes back to its plain price.
+void readShopOffers(UserData& u, JsonView user)
+{
+    for (const JsonView element : user.array("ShopItem"))
+    {
+        const int price = element["price"].toInt().value_or(-1);
+        if (price < 0 || price > kDearestOffer)
+            continue;
+        _PriceTag* tag = std::ranges::find(u.priceTags, price, &_PriceTag::price);
+        if (tag == std::end(u.priceTags))
+            continue;
+        const int limitTime = element["limitTime"].toTime().value_or(0);
+        if (limitTime <= u.getTime())
+        {
+            u.ResetPriceData(static_cast<int>(tag - u.priceTags));
+            continue;
+        }
+        tag->limitTime = limitTime;
+        element.read("nCount", tag->nCount);
+        element.read("szCount", tag->szCount);
+        element.read("nABPotion", tag->nABPotion);
+        element.read("nABPotionAdded", tag->nABPotionAdded);
+        element.read("colorR", tag->colorR);
+        element.read("colorG", tag->colorG);
+        element.read("colorB", tag->colorB);
+    }
+}
+
 } // namespace
 
 bool UserData::ReadUserDocument(JsonView document, bool headerOnly)
@@ -386,108 +510,7 @@ void UserData::readUserArrays(JsonView user)
         if (const auto stage = slotOf(element, "level", kStages))
             element.read("cleared", stages[*stage].cleared);
 
-    for (const JsonView element : user.array("Fields"))
-    {
-        const auto index = slotOf(element, "index", kFields);
-        if (!index)
-            continue;
-        _FieldBaseInfo& field = fields[*index];
-        element.readTime("lastProcessTime", field.lastProcessTime);
-        element.read("item_used0", field.item_used0);
-        element.read("item_used1", field.item_used1);
-        element.read("item_used2", field.item_used2);
-        element.read("locked", field.locked);
-        element.read("readScript", field.readScript);
-        element.read("battleCount", field.battleCount);
-    }
-
-    for (const JsonView element : user.array("Territory"))
-    {
-        const auto index = slotOf(element, "index", kTerritories);
-        if (!index)
-            continue;
-        _TerritoryBaseInfo& territory = territories[*index];
-        element.read("owner", territory.owner);
-        if (territory.icon == 99)
-            territory.owner = 1;
-        else if (territory.owner > 10)
-            territory.owner = 0;
-        element.read("nowHP", territory.nowHP);
-        territory.nowHP = std::min(territory.nowHP, territory.hp);
-        element.read("reward_receive", territory.reward_receive);
-        element.readTime("hp_full_time", territory.hp_full_time);
-        element.readTime("next_attack_time", territory.next_attack_time);
-    }
-
-    if (const JsonView list = user.array("Dungeon"); list.exists())
-    {
-        // Only the dungeons that the reply lists can stay shown.
-        for (int k = 0; k <= dungeonTop && k < kDungeons; ++k)
-            if (dungeons[k].index > 0)
-                dungeons[k].show_enabled = 0;
-        for (const JsonView element : list)
-        {
-            const auto index = slotOf(element, "index", kDungeons);
-            if (!index)
-                continue;
-            _DungeonBaseInfo& dungeon = dungeons[*index];
-            element.read("progress", dungeon.progress);
-            element.read("status", dungeon.status);
-            element.read("show_enabled", dungeon.show_enabled);
-            element.read("play_enabled", dungeon.play_enabled);
-            dungeon.nameColorR = element["nameColorR"].toInt().value_or(-1);
-            dungeon.nameColorG = element["nameColorG"].toInt().value_or(-1);
-            dungeon.nameColorB = element["nameColorB"].toInt().value_or(-1);
-            element.read("play_enabled_reason", dungeon.play_enabled_reason);
-            element.read("play_enabled_value", dungeon.play_enabled_value);
-            element.readTime("kill_midboss", dungeon.kill_midboss);
-            element.readTime("kill_boss", dungeon.kill_boss);
-        }
-    }
-
-    for (const JsonView element : user.array("DungeonEnemy"))
-    {
-        const auto index = slotOf(element, "dungeonIndex", kDungeons);
-        if (!index)
-            continue;
-        _DungeonMobState& mob = dungeonMobs[*index];
-        element.read("index", mob.index);
-        element.read("enemyIndex", mob.enemyIndex);
-        if (const auto hp = element["nowHP"].toInt())
-            mob.nowHP = *hp;
-        if (const auto hp = element["maxHP"].toInt())
-            mob.maxHP = *hp;
-        element.read("atk", mob.atk);
-        element.read("def", mob.def);
-        element.read("spd", mob.spd);
-        element.read("luk", mob.luk);
-        element.read("atkdelay", mob.atkdelay);
-        element.readTime("open_time", mob.open_time);
-        element.readTime("close_time", mob.close_time);
-        element.readTime("end_time", mob.end_time);
-    }
-
-    for (const JsonView element : user.array("ShopItem"))
-    {
-        const int price = element["price"].toInt().value_or(-1);
-        if (price < 0 || price > 300000)
-            continue;
-        _PriceTag* tag = std::ranges::find(priceTags, price, &_PriceTag::price);
-        if (tag == std::end(priceTags))
-            continue;
-        const int limitTime = element["limitTime"].toTime().value_or(0);
-        if (limitTime <= getTime())
-        {
-            ResetPriceData(static_cast<int>(tag - priceTags));
-            continue;
-        }
-        tag->limitTime = limitTime;
-        element.read("nCount", tag->nCount);
-        element.read("szCount", tag->szCount);
-        element.read("nABPotion", tag->nABPotion);
-        element.read("nABPotionAdded", tag->nABPotionAdded);
-        element.read("colorR", tag->colorR);
-        element.read("colorG", tag->colorG);
-        element.read("colorB", tag->colorB);
-    }
+    readFieldArrays(*this, user);
+    readDungeonArrays(*this, user);
+    readShopOffers(*this, user);
 }

@@ -2,6 +2,7 @@
 
 #include "Classes/Bridge/Native.h"
 #include "Classes/Bridge/SoundManager.h"
+#include "Classes/Kit/Layout.h"
 #include "Classes/Kit/MessageDialog.h"
 #include "Classes/Kit/QuestDialog.h"
 #include "Classes/State/Reply.h"
@@ -22,7 +23,6 @@ using kelvadore::SoundManager;
 namespace
 {
 
-constexpr const char* kFont = "Fonts/AuctionGothic_Medium.ttf";
 constexpr float kCaptionSize = 40;
 constexpr float kCaptionOutline = 2;
 constexpr int kCaptionZ = 10;
@@ -122,7 +122,7 @@ void CutsceneView::startCutscene(int id)
     if (!stage().frames().find(kGateFrame) && stage().frames().addSheet(kGateSheet))
         loadedGateSheet_ = true;
     // Lines of a caption are centred on each other: their padding blanks were set for that.
-    auto caption = Label::create("", kFont, kCaptionSize, {}, HAlign::Center, VAlign::Top);
+    auto caption = Label::create("", kGameFont, kCaptionSize, {}, HAlign::Center, VAlign::Top);
     caption->setColor(kWhite);
     // The captions stand over the story's pictures, the gate's bright heart among them.
     caption->setOutline(kBlack, kCaptionOutline);
@@ -269,7 +269,7 @@ void CutsceneView::endEffect_gateEnding()
     caption_->setPosition(winSize_.width / 2, winSize_.height / 2);
     caption_->run(sequence(fadeIn(1), wait(5)));
 
-    auto touch = Label::create(kTouchTheScreen.get(), kFont, kCaptionSize);
+    auto touch = Label::create(kTouchTheScreen.get(), kGameFont, kCaptionSize);
     touch->setColor(kWhite);
     touch->setOutline(kBlack, kCaptionOutline);
     touch->setAnchorPoint({0.5f, 0.5f});

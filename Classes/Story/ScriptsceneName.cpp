@@ -1,4 +1,5 @@
 // The nickname entry of a scripted scene: a new player must choose a name before the script goes on.
+#include "Classes/Kit/Layout.h"
 #include "Classes/State/Reply.h"
 #include "Classes/State/ServerCall.h"
 #include "Classes/State/Text.h"
@@ -14,7 +15,6 @@ using namespace ke;
 namespace
 {
 
-constexpr const char* kFont = "Fonts/AuctionGothic_Medium.ttf";
 constexpr const char* kNameBoxSheet = "Images/hero_manage.plist";
 constexpr const char* kNameBoxFrame = "list_cell.png";
 constexpr Size kNameBoxSize{542, 60};
@@ -60,7 +60,7 @@ void ScriptsceneView::createNameBox()
         loadedNameSheet_ = true;
     nameBox_ = EditBox::create(kNameBoxSize, NineSlice::createWithFrame(kNameBoxFrame));
     nameBox_->setPosition(kNameBoxAway);
-    nameBox_->setFont(kFont, kNameFontSize);
+    nameBox_->setFont(kGameFont, kNameFontSize);
     nameBox_->setFontColor(kWhite);
     nameBox_->setPlaceholder(kNamePlaceholder.get());
     nameBox_->setPlaceholderColor(kYellow);

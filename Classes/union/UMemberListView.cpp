@@ -1,20 +1,20 @@
 #include "Classes/union/UMemberListView.h"
 
 #include "Classes/Kit/Layout.h"
+#include "Classes/Kit/Pieces.h"
 #include "Classes/State/ServerCall.h"
 #include "Classes/State/UserData.h"
 #include "Classes/union/UnionLayer.h"
 #include "Engine/Http.h"
-#include "Engine/Stage.h"
 
 #include <fmt/printf.h>
-
-#include <algorithm>
 
 namespace
 {
 constexpr ke::Size kTableSize{1083, 398};
 constexpr ke::Size kRowSize{1083, 118};
+// The table's bottom left, from the window's centre.
+constexpr ke::Vec2 kTableOffset{-484, -319};
 constexpr ke::Color3 kNameColour{251, 232, 135};
 constexpr ke::Color3 kGoldColour{226, 162, 9};
 constexpr float kRowLine = 73;
@@ -31,19 +31,6 @@ constexpr Text kExpelQuestion{"%s 님을 정말 연맹에서 추방하시겠습�
                               "be return."};
 constexpr Text kNoMembers{"연맹을 찾을 수 없습니다. ", "Can't find Guild."};
 
-UMemberListView* liveMemberList = nullptr;
-
-ke::Label* addLabel(ke::Node& parent, float size, ke::Color3 colour, ke::Vec2 anchor, ke::Vec2 at, int tag)
-{
-    auto label = ke::Label::create("", kGameFont, size);
-    label->setColor(colour);
-    label->setAnchorPoint(anchor);
-    label->setPosition(at);
-    ke::Label* added = label.get();
-    parent.addChild(std::move(label), 1, tag);
-    return added;
-}
-
 float width(const ke::Node* node)
 {
     return node->contentSize().width * node->scaleX();
@@ -58,17 +45,17 @@ void UMemberListViewCell::init()
     back->setAnchorPoint(Anchor::BottomLeft);
     back->setScale(1.618f, 1.38f);
     addChild(std::move(back), 0);
-    name_ = addLabel(*this, 28, kNameColour, Anchor::Left, {95, kRowLine}, kNameTag);
-    gradeLine_ = addLabel(*this, 28, ke::kWhite, Anchor::Left, {105, kRowLine}, kGradeLineTag);
-    lastConnect_ = addLabel(*this, 22, ke::kWhite, Anchor::Left, {205, kRowLine}, kLastConnectTag);
+    name_ = AddLabel(*this, "", 28, {95, kRowLine}, Anchor::Left, kNameColour, 1, kNameTag);
+    gradeLine_ = AddLabel(*this, "", 28, {105, kRowLine}, Anchor::Left, ke::kWhite, 1, kGradeLineTag);
+    lastConnect_ = AddLabel(*this, "", 22, {205, kRowLine}, Anchor::Left, ke::kWhite, 1, kLastConnectTag);
     auto introBack = ke::Sprite::createWithFrame("union_introduce_bg.png");
     introBack->setAnchorPoint(Anchor::Left);
     introBack->setScale(1.5f, 1.2f);
     introBack->setPosition(105, 32);
     addChild(std::move(introBack), 0);
-    introduction_ = addLabel(*this, 25, ke::kWhite, Anchor::Left, {120, 32}, kIntroductionTag);
-    gold_ = addLabel(*this, 22, kGoldColour, Anchor::Right, {kGoldRight, kRowLine}, kGoldTag);
-    caption_ = addLabel(*this, 25, kGoldColour, Anchor::Right, {880, kRowLine}, kCaptionTag);
+    introduction_ = AddLabel(*this, "", 25, {120, 32}, Anchor::Left, ke::kWhite, 1, kIntroductionTag);
+    gold_ = AddLabel(*this, "", 22, {kGoldRight, kRowLine}, Anchor::Right, kGoldColour, 1, kGoldTag);
+    caption_ = AddLabel(*this, "", 25, {880, kRowLine}, Anchor::Right, kGoldColour, 1, kCaptionTag);
     caption_->setString(kDonationCaption.get());
 }
 
@@ -164,37 +151,18 @@ void UMemberListViewCell::OnUMemberListButton(ke::Node*)
 
 // ---- The table --------------------------------------------------------------------------------------------------
 
-UMemberListView::UMemberListView()
-{
-    liveMemberList = this;
-}
+UMemberListView::UMemberListView() : ListTable(kRowSize) {}
 
-UMemberListView::~UMemberListView()
-{
-    if (liveMemberList == this)
-        liveMemberList = nullptr;
-}
-
-UMemberListView* UMemberListView::instance()
-{
-    return liveMemberList;
-}
+UMemberListView::~UMemberListView() = default;
 
 bool UMemberListView::initWithLayer(UnionLayer* owner)
 {
-    owner_ = owner;
-    if (!BaseLayer::init())
+    if (!initList(owner))
         return false;
-    setTouchEnabled(true);
     auto message = ke::Label::create("", kGameFont, 25);
     message->setPosition(winSize_.width / 2, winSize_.height / 2 - 80);
     addChild(std::move(message), 0, kMemberListMessageTag);
-    auto table = ke::TableView::create(this, kTableSize);
-    table->setDirection(ke::ScrollDirection::Vertical);
-    table->setPosition(winSize_.width / 2 - 484, winSize_.height / 2 - 319);
-    table_ = table;
-    addChild(std::move(table), 1, kMemberTableTag);
-    table_->reloadData();
+    CreateTableView(kTableSize, kTableOffset);
     return true;
 }
 
@@ -202,19 +170,6 @@ void UMemberListView::onEnter()
 {
     BaseLayer::onEnter();
     items_.clear();
-}
-
-void UMemberListView::onExit()
-{
-    unscheduleAll();
-    ke::stage().textures().remove("Images/Back/rank_back2.png");
-    BaseLayer::onExit();
-}
-
-void UMemberListView::reloadData()
-{
-    if (table_)
-        table_->reloadData();
 }
 
 void UMemberListView::RequestUMemberList()
@@ -233,18 +188,12 @@ void UMemberListView::RequestUnionFind(const std::string& keyword)
 
 void UMemberListView::OnUMemberListCompleted(const ke::HttpResponse&)
 {
-    reloadData();
+    reloadRows();
 }
 
 void UMemberListView::removeUMemberListFromList(int index)
 {
-    const auto found = std::find_if(items_.begin(), items_.end(),
-                                    [index](const _UMemberListItem& item) { return item.index == index; });
-    if (found != items_.end())
-        items_.erase(found);
-    reloadData();
-    changedCallback_(this);
-    if (!items_.empty())
+    if (!removeItem(index))
         return;
     if (auto* message = childByTag<ke::Label>(kMemberListMessageTag))
         message->setString(kNoMembers.get());
@@ -252,30 +201,5 @@ void UMemberListView::removeUMemberListFromList(int index)
 
 void UMemberListView::reserveUMemberListDataUpdate()
 {
-    scheduleOnce(
-        kReloadTimer, [this] { reloadData(); }, kReloadDelay);
-}
-
-size_t UMemberListView::numberOfCells(ke::TableView& table)
-{
-    return table.tag() == kMemberTableTag ? items_.size() : 0;
-}
-
-ke::Size UMemberListView::cellSize(ke::TableView&, size_t)
-{
-    return kRowSize;
-}
-
-ke::TableViewCellPtr UMemberListView::cellAtIndex(ke::TableView& table, size_t index)
-{
-    std::shared_ptr<UMemberListViewCell> cell = table.dequeueCell<UMemberListViewCell>();
-    if (!cell)
-    {
-        cell = ke::Node::make<UMemberListViewCell>();
-        cell->init();
-    }
-    if (index < items_.size())
-        cell->setItem(items_[index], owner_, this);
-    cell->UpdateData();
-    return cell;
+    reloadRowsAfter(kReloadTimer, kReloadDelay);
 }

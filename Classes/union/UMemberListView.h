@@ -1,16 +1,13 @@
 #pragma once
 
-#include "Classes/Kit/BaseLayer.h"
-#include "Classes/Kit/CallWithNode.h"
+#include "Classes/Kit/ListTable.h"
+#include "Classes/Kit/LiveInstance.h"
 #include "Classes/union/UnionRules.h"
 #include "Engine/Label.h"
 #include "Engine/Menu.h"
 #include "Engine/Sprite.h"
-#include "Engine/TableView.h"
 
-#include <memory>
 #include <string>
-#include <vector>
 
 namespace ke
 {
@@ -20,7 +17,7 @@ struct HttpResponse;
 class UnionLayer;
 class UMemberListView;
 
-inline constexpr int kMemberTableTag = 100;
+inline constexpr int kMemberTableTag = kListTableTag;
 inline constexpr int kMemberListMessageTag = 102;
 
 // One member of the own union: name, grade and level, last connection, introduction, donations, and, for the
@@ -66,32 +63,20 @@ private:
 };
 
 // The table of the own union's members, filled from each list reply that carries them.
-class UMemberListView : public BaseLayer, public ke::TableViewSource
+class UMemberListView : public ListTable<UMemberListView, UMemberListViewCell, _UMemberListItem, UnionLayer>,
+                        public LiveInstance<UMemberListView>
 {
 public:
     UMemberListView();
     ~UMemberListView() override;
 
-    // The live member list, or null.
-    static UMemberListView* instance();
-
     bool initWithLayer(UnionLayer* owner);
-    template <typename T> void SetCloseCallback(T* target, std::type_identity_t<NodeHandler<T>> handler)
-    {
-        closeCallback_ = CallWithNode(target, handler);
-    }
-    template <typename T> void SetChangedCallback(T* target, std::type_identity_t<NodeHandler<T>> handler)
-    {
-        if (target && handler)
-            changedCallback_ = CallWithNode(target, handler);
-    }
 
     void onEnter() override;
-    void onExit() override;
 
     void clearItems() { items_.clear(); }
     void addItem(_UMemberListItem item) { items_.push_back(std::move(item)); }
-    void reloadData();
+    void reloadData() { reloadRows(); }
 
     // The list asked for again, or a search; the reply only redraws the rows. No screen asks for either: the
     // scene's list reply fills the members.
@@ -101,18 +86,4 @@ public:
     // Drops a member from the rows; with none left, says so.
     void removeUMemberListFromList(int index);
     void reserveUMemberListDataUpdate();
-
-    size_t numberOfCells(ke::TableView& table) override;
-    ke::Size cellSize(ke::TableView& table, size_t index) override;
-    ke::TableViewCellPtr cellAtIndex(ke::TableView& table, size_t index) override;
-
-    const std::vector<_UMemberListItem>& items() const { return items_; }
-    ke::TableView* table() const { return table_.get(); }
-
-private:
-    std::vector<_UMemberListItem> items_;
-    std::shared_ptr<ke::TableView> table_;
-    UnionLayer* owner_ = nullptr;
-    CallWithNode closeCallback_;
-    CallWithNode changedCallback_;
 };

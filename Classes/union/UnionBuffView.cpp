@@ -2,6 +2,7 @@
 
 #include "Classes/Bridge/SoundManager.h"
 #include "Classes/Kit/Layout.h"
+#include "Classes/Kit/Pieces.h"
 #include "Classes/State/Reply.h"
 #include "Classes/State/ServerCall.h"
 #include "Classes/State/Text.h"
@@ -26,36 +27,7 @@ constexpr int kRowZ = 11;
 constexpr int kMenuZ = 10;
 constexpr int kBuyZ = 10;
 
-UnionBuffView* liveBuffView = nullptr;
-
-ke::Label* addLabel(ke::Node& parent, std::string_view text, float size, ke::Vec2 at, ke::Vec2 anchor,
-                    ke::Color3 colour, int z, int tag = -1)
-{
-    auto label = ke::Label::create(text, kGameFont, size);
-    label->setAnchorPoint(anchor);
-    label->setPosition(at);
-    label->setColor(colour);
-    ke::Label* added = label.get();
-    parent.addChild(std::move(label), z, tag);
-    return added;
-}
 } // namespace
-
-UnionBuffView::UnionBuffView()
-{
-    liveBuffView = this;
-}
-
-UnionBuffView::~UnionBuffView()
-{
-    if (liveBuffView == this)
-        liveBuffView = nullptr;
-}
-
-UnionBuffView* UnionBuffView::instance()
-{
-    return liveBuffView;
-}
 
 bool UnionBuffView::initWithLayer(UnionLayer* owner)
 {
@@ -76,20 +48,15 @@ void UnionBuffView::onEnter()
     RequestUnionBuff();
 }
 
-void UnionBuffView::onExit()
-{
-    PopupView::onExit();
-    ke::stage().textures().remove(kLargePopupPanel);
-}
-
 void UnionBuffView::build()
 {
     const float cx = centre_.x;
     const float cy = centre_.y;
     ke::stage().frames().addSheet(kSheet);
     AddDimLayer();
-    AddPanel(kLargePopupPanel, {0, -7});
-    status_ = addLabel(*this, kReceiving.get(), 25, {cx, cy}, Anchor::Centre, ke::kWhite, kLabelZ);
+    AddPanel(kLargePopupPanel);
+    DropOnExit(kLargePopupPanel);
+    status_ = AddLabel(*this, kReceiving.get(), 25, {cx, cy}, Anchor::Centre, ke::kWhite, kLabelZ);
     auto area = ke::Label::create("", kGameFont, 28, {500, 400}, ke::HAlign::Center, ke::VAlign::Center);
     area->setPosition(cx, cy + 20);
     addChild(std::move(area), kLabelZ);
@@ -124,7 +91,7 @@ void UnionBuffView::RequestUnionBuff()
 void UnionBuffView::OnMovUnionBuffCompleted(const ke::HttpResponse& response)
 {
     DisableLoadingOnTop();
-    if (!response.succeeded || !status_)
+    if (!response.succeeded || !status_ || !isRunning())
         return;
     const Reply reply = Reply::raw(response);
     if (!reply.answered())
@@ -160,11 +127,11 @@ void UnionBuffView::CreateRows()
         addChild(std::move(back), 0);
 
         ke::Label* text =
-            addLabel(*this, korean ? offer.messagekr : offer.message, 22, {cx - 250, y}, Anchor::Left, colour, kLabelZ);
-        addLabel(*this, UnionBuffDuration(offer.length, korean), 20,
+            AddLabel(*this, korean ? offer.messagekr : offer.message, 22, {cx - 250, y}, Anchor::Left, colour, kLabelZ);
+        AddLabel(*this, UnionBuffDuration(offer.length, korean), 20,
                  {text->position().x + text->contentSize().width + 15, y}, Anchor::Left, colour, kRowZ);
         if (offer.coin > 0)
-            addLabel(*this, UnionBuffPrice(offer.coin), 20, {cx + 150, y}, Anchor::Right, colour, kRowZ);
+            AddLabel(*this, UnionBuffPrice(offer.coin), 20, {cx + 150, y}, Anchor::Right, colour, kRowZ);
 
         if (buyable)
         {
@@ -179,7 +146,7 @@ void UnionBuffView::CreateRows()
         }
         else
         {
-            addLabel(*this, kInUse.get(), 22, {cx + 210, y}, Anchor::Centre, kRed, kRowZ, kInUseTag + k);
+            AddLabel(*this, kInUse.get(), 22, {cx + 210, y}, Anchor::Centre, kRed, kRowZ, kInUseTag + k);
         }
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/Kit/LiveInstance.h"
 #include "Classes/Kit/PopupView.h"
 #include "Classes/union/UnionPopupRules.h"
 #include "Engine/Label.h"
@@ -14,20 +15,15 @@ class UnionLayer;
 // The master's buff shop: up to seven offers with their length and price, a buy button on each that can be bought
 // and, on each running one, the time it has left, counted down every frame. A purchase is the scene's to send; the
 // pop-up closes as soon as a buy button is tapped.
-class UnionBuffView : public PopupView
+class UnionBuffView : public PopupView, public LiveInstance<UnionBuffView>
 {
 public:
     static constexpr int kBuyButtonTag = 300;
     static constexpr int kLastBuyButtonTag = 309;
     static constexpr int kInUseTag = 10000;
 
-    UnionBuffView();
-    ~UnionBuffView() override;
-    static UnionBuffView* instance();
-
     bool initWithLayer(UnionLayer* owner);
     void onEnter() override;
-    void onExit() override;
     void update(float dt) override;
 
     void RequestUnionBuff();

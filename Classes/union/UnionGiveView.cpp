@@ -26,25 +26,7 @@ constexpr int kCloseMenuZ = 10;
 constexpr int kMenuZ = 1;
 constexpr int kEditBoxZ = 9;
 constexpr int kNoticeZ = 10;
-
-UnionGiveView* liveGiveView = nullptr;
 } // namespace
-
-UnionGiveView::UnionGiveView()
-{
-    liveGiveView = this;
-}
-
-UnionGiveView::~UnionGiveView()
-{
-    if (liveGiveView == this)
-        liveGiveView = nullptr;
-}
-
-UnionGiveView* UnionGiveView::instance()
-{
-    return liveGiveView;
-}
 
 bool UnionGiveView::initWithLayer(UnionLayer* owner)
 {
@@ -62,12 +44,6 @@ void UnionGiveView::onEnter()
         build();
 }
 
-void UnionGiveView::onExit()
-{
-    PopupView::onExit();
-    ke::stage().textures().remove(kSmallPopupPanel);
-}
-
 void UnionGiveView::build()
 {
     const bool korean = UserData::isKorean();
@@ -75,7 +51,8 @@ void UnionGiveView::build()
     const float cy = centre_.y;
     ke::stage().frames().addSheet(kSheet);
     AddDimLayer();
-    AddPanel(kSmallPopupPanel, {0, -7});
+    AddPanel(kSmallPopupPanel);
+    DropOnExit(kSmallPopupPanel);
     AddCloseButton(kSmallPanelCloseAt, kCloseMenuZ);
 
     auto plate = ke::Sprite::createWithFrame("Setting/btn_input.png");
@@ -153,11 +130,7 @@ void UnionGiveView::UnionGiveCallback(ke::Node* sender)
 void UnionGiveView::MessageDialogBoxWithCallback(const std::string& text, NodeHandler<UnionGiveView> ok,
                                                  NodeHandler<UnionGiveView> cancel)
 {
-    auto dialog = MessageDialog::create(text, this, ok, cancel);
-    if (!dialog)
-        return;
-    dialog->setPosition(centre_);
-    addChild(std::move(dialog), kMessageDialogZ, MessageDialogTag);
+    AddDialog(MessageDialog::create(text, this, ok, cancel));
 }
 
 void UnionGiveView::OnMessageBoxUnionGiveButton(ke::Node* dialog)
@@ -191,11 +164,14 @@ void UnionGiveView::OnMovUnionGiveCompleted(const ke::HttpResponse& response)
     if (!reply.answered())
         return;
     const std::optional<int> result = reply["result"].toInt();
-    reserveMessageBox(UnionGiveAnswerFor(result, UserData::isKorean()));
-    if (result != kResultOk)
+    if (result == kResultOk)
+        UserData::getInstance().ReadUserDocument(reply.root(), false);
+    // The pop-up has gone: the state has the gift, and nothing is left to tell it on.
+    if (!isRunning())
         return;
-    UserData::getInstance().ReadUserDocument(reply.root(), false);
-    OnUserInfoChanged();
+    reserveMessageBox(UnionGiveAnswerFor(result, UserData::isKorean()));
+    if (result == kResultOk)
+        OnUserInfoChanged();
 }
 
 void UnionGiveView::OnUserInfoChanged()

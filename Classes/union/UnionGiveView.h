@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/Kit/LiveInstance.h"
 #include "Classes/Kit/PopupView.h"
 #include "Engine/EditBox.h"
 
@@ -15,7 +16,7 @@ class UnionLayer;
 // Donating gold to the own union: the amount starts from what the player holds and steps with plus and minus; a
 // confirmed amount goes to the server as typed, and the pop-up stays open for the next donation. Back always
 // closes it, an open dialog with it.
-class UnionGiveView : public PopupView, public ke::EditBoxDelegate
+class UnionGiveView : public PopupView, public LiveInstance<UnionGiveView>, public ke::EditBoxDelegate
 {
 public:
     static constexpr int kDonateButtonTag = 101;
@@ -23,13 +24,8 @@ public:
     static constexpr int kPlusButtonTag = 103;
     static constexpr int kNoticeTag = 78;
 
-    UnionGiveView();
-    ~UnionGiveView() override;
-    static UnionGiveView* instance();
-
     bool initWithLayer(UnionLayer* owner);
     void onEnter() override;
-    void onExit() override;
 
     void UnionGiveCallback(ke::Node* sender);
     void OnMessageBoxUnionGiveButton(ke::Node* dialog);

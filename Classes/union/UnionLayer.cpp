@@ -8,13 +8,14 @@
 #include "Classes/Bridge/SoundManager.h"
 #include "Classes/Kit/Layout.h"
 #include "Classes/Kit/LoadingScene.h"
+#include "Classes/Kit/Pieces.h"
+#include "Classes/Kit/TableButton.h"
 #include "Classes/State/UserData.h"
 #include "Classes/union/UMemberListView.h"
 #include "Engine/Action.h"
 #include "Engine/NineSlice.h"
 #include "Engine/Stage.h"
 
-#include <fmt/format.h>
 #include <fmt/printf.h>
 
 using kelvadore::Native;
@@ -127,13 +128,6 @@ constexpr Text kLeaveQuestion{"정말 연맹에서 탈퇴하시겠습니까?\n�
 constexpr Text kIntroQuestion{"%s\n로 연맹 소개를 변경하시겠습니까?", "Would to change Guild Introduction to \n%s ?"};
 constexpr Text kMyIntroQuestion{"%s\n로 자기 소개를 변경하시겠습니까?", "Would to change self Introduction to \n%s ?"};
 
-ke::SpritePtr makePicture(const std::string& file, ke::Vec2 at, ke::Vec2 anchor)
-{
-    auto sprite = ke::Sprite::create(file);
-    sprite->setAnchorPoint(anchor);
-    sprite->setPosition(at);
-    return sprite;
-}
 } // namespace
 
 UnionLayer::UnionLayer() : SceneSkeleton(kScenePopupSlotTag)
@@ -217,12 +211,12 @@ void UnionLayer::InitBackground(int background)
 {
     if (background >= 1)
     {
-        addChild(makePicture(fmt::sprintf("Images/dungeon/bg%d.png", background), {0, kHeight}, Anchor::TopLeft), 0);
+        addChild(MakePicture(fmt::sprintf("Images/dungeon/bg%d.png", background), {0, kHeight}, Anchor::TopLeft), 0);
         return;
     }
-    addChild(makePicture("Images/Back/hero_back.png", {0, kHeight}, Anchor::TopLeft), 0);
-    addChild(makePicture("Images/hero_menu_bg.png", {0, 0}, Anchor::BottomLeft), 0, kBackgroundColumnTag);
-    addChild(makePicture("Images/union_window.png", {kWidth / 2 + 60, 0}, Anchor::Bottom), 0, kBackgroundWindowTag);
+    addChild(MakePicture("Images/Back/hero_back.png", {0, kHeight}, Anchor::TopLeft), 0);
+    addChild(MakePicture("Images/hero_menu_bg.png", {0, 0}, Anchor::BottomLeft), 0, kBackgroundColumnTag);
+    addChild(MakePicture("Images/union_window.png", {kWidth / 2 + 60, 0}, Anchor::Bottom), 0, kBackgroundWindowTag);
 }
 
 void UnionLayer::CreateButtons()
@@ -262,16 +256,7 @@ void UnionLayer::CreateButtons()
     {
         if (row.tag == kUnionRoulette && !roulette)
             continue;
-        std::shared_ptr<ke::MenuItemPicture> item;
-        if (row.stem)
-        {
-            const std::string stem = fmt::format("btn_{}_{}_", row.stem, korean ? "kr" : "en");
-            item = ke::MenuItemPicture::fromFrames(stem + "normal.png", stem + "selected.png", tapped);
-        }
-        else if (row.fromFiles)
-            item = ke::MenuItemPicture::fromFiles(row.normal, row.selected, tapped);
-        else
-            item = ke::MenuItemPicture::fromFrames(row.normal, row.selected, tapped);
+        auto item = MakeTableButton(row.stem, row.normal, row.selected, row.fromFiles, korean, tapped);
         item->setAnchorPoint(row.anchor);
         item->setPosition(row.at);
         item->setScale(korean ? row.scaleKorean : row.scaleEnglish);

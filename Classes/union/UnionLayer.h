@@ -182,10 +182,8 @@ public:
     bool isPopupOpen() const { return popupOpen; }
     bool isListPending() const { return listPending; }
     const _MyUnionInfo& myUnion() const { return myUnion_; }
-    UnionRankLine rankLine() const { return rankLine_; }
     ke::EditBox* editBox() const { return editBox_; }
     ke::Node* browserLayer() const { return browserLayer_; }
-    ke::Node* infoPanel() const { return infoPanel_; }
     UMemberListView* memberList() const;
     ke::Menu* noUnionMenu() const { return noUnionMenu_; }
     ke::Menu* memberMenu() const { return memberMenu_; }

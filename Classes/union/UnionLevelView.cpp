@@ -2,6 +2,7 @@
 
 #include "Classes/Bridge/SoundManager.h"
 #include "Classes/Kit/Layout.h"
+#include "Classes/Kit/Pieces.h"
 #include "Classes/State/Reply.h"
 #include "Classes/State/ServerCall.h"
 #include "Classes/State/Text.h"
@@ -25,35 +26,7 @@ constexpr int kShadeZ = 1;
 constexpr int kLabelZ = 2;
 constexpr int kMenuZ = 10;
 
-UnionLevelView* liveLevelView = nullptr;
-
-ke::Label* addLabel(ke::Node& parent, float size, ke::Vec2 at, ke::Vec2 anchor, ke::Color3 colour)
-{
-    auto label = ke::Label::create("", kGameFont, size);
-    label->setAnchorPoint(anchor);
-    label->setPosition(at);
-    label->setColor(colour);
-    ke::Label* added = label.get();
-    parent.addChild(std::move(label), kLabelZ);
-    return added;
-}
 } // namespace
-
-UnionLevelView::UnionLevelView()
-{
-    liveLevelView = this;
-}
-
-UnionLevelView::~UnionLevelView()
-{
-    if (liveLevelView == this)
-        liveLevelView = nullptr;
-}
-
-UnionLevelView* UnionLevelView::instance()
-{
-    return liveLevelView;
-}
 
 bool UnionLevelView::initWithLayer(UnionLayer* owner)
 {
@@ -73,12 +46,6 @@ void UnionLevelView::onEnter()
     RequestUnionLevel();
 }
 
-void UnionLevelView::onExit()
-{
-    PopupView::onExit();
-    ke::stage().textures().remove(kLargePopupPanel);
-}
-
 void UnionLevelView::build()
 {
     const bool korean = UserData::isKorean();
@@ -86,16 +53,17 @@ void UnionLevelView::build()
     const float cy = centre_.y;
     ke::stage().frames().addSheet(kSheet);
     AddDimLayer();
-    AddPanel(kLargePopupPanel, {0, -7});
+    AddPanel(kLargePopupPanel);
+    DropOnExit(kLargePopupPanel);
     auto shade = ke::ColorLayer::create({0, 0, 0, 140}, {480, 400});
     shade->setPosition(cx - 240, cy - 194);
     addChild(std::move(shade), kShadeZ);
 
-    status_ = addLabel(*this, 25, {cx, cy}, Anchor::Centre, ke::kWhite);
+    status_ = AddLabel(*this, "", 25, {cx, cy}, Anchor::Centre, ke::kWhite, kLabelZ);
     status_->setString(kReceiving.get());
-    levelFrom_ = addLabel(*this, 28, {cx, cy + 144}, Anchor::Left, ke::kWhite);
-    levelTo_ = addLabel(*this, 28, {cx, cy + 144}, Anchor::Right, kLevelToColour);
-    price_ = addLabel(*this, 28, {cx, cy + 96}, Anchor::Centre, kPriceColour);
+    levelFrom_ = AddLabel(*this, "", 28, {cx, cy + 144}, Anchor::Left, ke::kWhite, kLabelZ);
+    levelTo_ = AddLabel(*this, "", 28, {cx, cy + 144}, Anchor::Right, kLevelToColour, kLabelZ);
+    price_ = AddLabel(*this, "", 28, {cx, cy + 96}, Anchor::Centre, kPriceColour, kLabelZ);
     auto message = ke::Label::create("", kGameFont, 28, {460, 280}, ke::HAlign::Center, ke::VAlign::Center);
     message->setPosition(cx, cy - 44);
     message_ = message.get();
@@ -136,7 +104,7 @@ void UnionLevelView::RequestUnionLevel()
 void UnionLevelView::OnMovUnionLevelCompleted(const ke::HttpResponse& response)
 {
     DisableLoadingOnTop();
-    if (!response.succeeded || !status_)
+    if (!response.succeeded || !status_ || !isRunning())
         return;
     const Reply reply = Reply::raw(response);
     if (!reply.answered())

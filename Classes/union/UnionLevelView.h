@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/Kit/LiveInstance.h"
 #include "Classes/Kit/PopupView.h"
 #include "Engine/Label.h"
 
@@ -12,18 +13,13 @@ class UnionLayer;
 
 // The master's level-up: what the next union level costs, and the button that asks the scene to level up. The
 // pop-up asks once, when it is shown, and closes as soon as its button is tapped.
-class UnionLevelView : public PopupView
+class UnionLevelView : public PopupView, public LiveInstance<UnionLevelView>
 {
 public:
     static constexpr int kLevelUpButtonTag = 205;
 
-    UnionLevelView();
-    ~UnionLevelView() override;
-    static UnionLevelView* instance();
-
     bool initWithLayer(UnionLayer* owner);
     void onEnter() override;
-    void onExit() override;
 
     void RequestUnionLevel();
     void OnMovUnionLevelCompleted(const ke::HttpResponse& response);

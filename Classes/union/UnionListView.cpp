@@ -3,22 +3,22 @@
 #include "Classes/Bridge/Native.h"
 #include "Classes/Kit/Layout.h"
 #include "Classes/Kit/MessageDialog.h"
+#include "Classes/Kit/Pieces.h"
 #include "Classes/State/Reply.h"
 #include "Classes/State/ServerCall.h"
 #include "Classes/State/Text.h"
 #include "Classes/State/UserData.h"
 #include "Classes/union/UnionLayer.h"
 #include "Engine/Http.h"
-#include "Engine/Stage.h"
 
 #include <fmt/printf.h>
-
-#include <algorithm>
 
 namespace
 {
 constexpr ke::Size kCellSize{1083, 123};
 constexpr ke::Size kTableSize{1083, 488};
+// The table's bottom left, from the window's centre.
+constexpr ke::Vec2 kTableOffset{-484, -319};
 constexpr ke::Color3 kMembersColour{226, 162, 9};
 constexpr float kReloadDelay = 0.3f;
 constexpr const char* kReloadTimer = "reserveUnionListDataUpdate";
@@ -26,15 +26,6 @@ constexpr const char* kReloadTimer = "reserveUnionListDataUpdate";
 constexpr int kUnionAchievement = 4;
 constexpr Text kNoUnion{"연맹을 찾을 수 없습니다.. ", "Can't find Guilds."};
 
-UnionListView* liveBrowser = nullptr;
-
-ke::LabelPtr makeLabel(float size, ke::Vec2 at, ke::Vec2 anchor)
-{
-    auto label = ke::Label::create("", kGameFont, size);
-    label->setAnchorPoint(anchor);
-    label->setPosition(at);
-    return label;
-}
 } // namespace
 
 // ---- A row ------------------------------------------------------------------------------------------------------
@@ -61,14 +52,14 @@ void UnionListViewCell::init()
     menu_ = menu.get();
     addChild(std::move(menu), 1, kMenuTag);
 
-    auto name = makeLabel(35, {35, 77}, Anchor::Left);
+    auto name = MakeLabel("", 35, {35, 77}, Anchor::Left);
     name->setColor(kUnionNameColour);
     name_ = name.get();
     addChild(std::move(name), 1, kNameTag);
-    auto level = makeLabel(28, {55, 77}, Anchor::Left);
+    auto level = MakeLabel("", 28, {55, 77}, Anchor::Left);
     level_ = level.get();
     addChild(std::move(level), 1, kLevelTag);
-    auto master = makeLabel(28, {870, 77}, Anchor::Right);
+    auto master = MakeLabel("", 28, {870, 77}, Anchor::Right);
     master_ = master.get();
     addChild(std::move(master), 1, kMasterTag);
     // The icon goes in before the introduction's back, which shares its tag.
@@ -76,7 +67,7 @@ void UnionListViewCell::init()
     leader->setPosition(850, 77);
     leaderIcon_ = leader.get();
     addChild(std::move(leader), 1, kLeaderIconTag);
-    auto members = makeLabel(28, {870, 35}, Anchor::Right);
+    auto members = MakeLabel("", 28, {870, 35}, Anchor::Right);
     members->setColor(kMembersColour);
     members_ = members.get();
     addChild(std::move(members), 1, kMembersTag);
@@ -85,7 +76,7 @@ void UnionListViewCell::init()
     introBack->setPosition(25, 35);
     introBack->setScale(1.3f, 1.4f);
     addChild(std::move(introBack), 0, kIntroductionBackTag);
-    auto introduction = makeLabel(28, {35, 35}, Anchor::Left);
+    auto introduction = MakeLabel("", 28, {35, 35}, Anchor::Left);
     introduction_ = introduction.get();
     addChild(std::move(introduction), 1, kIntroductionTag);
 }
@@ -143,41 +134,18 @@ void UnionListViewCell::OnCancelButton(ke::Node* dialog)
 
 // ---- The browser ------------------------------------------------------------------------------------------------
 
-UnionListView::UnionListView()
-{
-    liveBrowser = this;
-}
+UnionListView::UnionListView() : ListTable(kCellSize) {}
 
-UnionListView::~UnionListView()
-{
-    if (liveBrowser == this)
-        liveBrowser = nullptr;
-}
-
-UnionListView* UnionListView::instance()
-{
-    return liveBrowser;
-}
+UnionListView::~UnionListView() = default;
 
 bool UnionListView::initWithLayer(UnionLayer* owner)
 {
-    if (!BaseLayer::init())
+    if (!initList(owner))
         return false;
-    owner_ = owner;
-    setTouchEnabled(true);
-    auto message = makeLabel(25, {winSize_.width / 2, winSize_.height / 2 - 80}, Anchor::Centre);
+    auto message = MakeLabel("", 25, {winSize_.width / 2, winSize_.height / 2 - 80}, Anchor::Centre);
     addChild(std::move(message), 0, kUnionListMessageTag);
-    CreateTableView();
+    CreateTableView(kTableSize, kTableOffset);
     return true;
-}
-
-void UnionListView::CreateTableView()
-{
-    table_ = ke::TableView::create(this, kTableSize);
-    table_->setDirection(ke::ScrollDirection::Vertical);
-    table_->setPosition(winSize_.width / 2 - 484, winSize_.height / 2 - 319);
-    addChild(table_, 1, kUnionTableTag);
-    table_->reloadData();
 }
 
 void UnionListView::onEnter()
@@ -185,16 +153,8 @@ void UnionListView::onEnter()
     BaseLayer::onEnter();
     setBackEnabled(true);
     items_.clear();
-    if (table_)
-        table_->reloadData();
+    reloadRows();
     RequestUnionList();
-}
-
-void UnionListView::onExit()
-{
-    unscheduleAll();
-    ke::stage().textures().remove("Images/Back/rank_back2.png");
-    BaseLayer::onExit();
 }
 
 void UnionListView::RequestUnionList()
@@ -231,17 +191,12 @@ void UnionListView::readUnionList(std::string_view text)
     if (!listed)
         return;
     items_ = std::move(*listed);
-    if (table_)
-        table_->reloadData();
+    reloadRows();
 }
 
 void UnionListView::removeUnionListFromList(int index)
 {
-    std::erase_if(items_, [index](const _UnionListItem& item) { return item.index == index; });
-    if (table_)
-        table_->reloadData();
-    changedCallback_(this);
-    if (!items_.empty())
+    if (!removeItem(index))
         return;
     if (auto* message = childByTag<ke::Label>(kUnionListMessageTag))
         message->setString(kNoUnion.get());
@@ -249,36 +204,5 @@ void UnionListView::removeUnionListFromList(int index)
 
 void UnionListView::reserveUnionListDataUpdate()
 {
-    scheduleOnce(
-        kReloadTimer,
-        [this]
-        {
-            if (table_)
-                table_->reloadData();
-        },
-        kReloadDelay);
-}
-
-size_t UnionListView::numberOfCells(ke::TableView& table)
-{
-    return table.tag() == kUnionTableTag ? items_.size() : 0;
-}
-
-ke::Size UnionListView::cellSize(ke::TableView&, size_t)
-{
-    return kCellSize;
-}
-
-ke::TableViewCellPtr UnionListView::cellAtIndex(ke::TableView& table, size_t index)
-{
-    auto cell = table.dequeueCell<UnionListViewCell>();
-    if (!cell)
-    {
-        cell = ke::Node::make<UnionListViewCell>();
-        cell->init();
-    }
-    if (index < items_.size())
-        cell->setItem(items_[index], owner_, this);
-    cell->UpdateData();
-    return cell;
+    reloadRowsAfter(kReloadTimer, kReloadDelay);
 }

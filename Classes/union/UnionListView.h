@@ -1,16 +1,13 @@
 #pragma once
 
-#include "Classes/Kit/BaseLayer.h"
-#include "Classes/Kit/CallWithNode.h"
+#include "Classes/Kit/ListTable.h"
+#include "Classes/Kit/LiveInstance.h"
 #include "Classes/union/UnionPopupRules.h"
 #include "Engine/Label.h"
 #include "Engine/Menu.h"
-#include "Engine/TableView.h"
 
-#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace ke
 {
@@ -20,7 +17,7 @@ struct HttpResponse;
 class UnionLayer;
 class UnionListView;
 
-inline constexpr int kUnionTableTag = 100;
+inline constexpr int kUnionTableTag = kListTableTag;
 inline constexpr int kUnionListMessageTag = 102;
 
 // One union of the browser: its name and level, its master, how full it is, its introduction, and the sign-up
@@ -70,28 +67,16 @@ private:
 
 // The unions a player without one may join: what the server offers when the browser enters the scene, or what a
 // search found. The rows change only with a reply that lists unions.
-class UnionListView : public BaseLayer, public ke::TableViewSource
+class UnionListView : public ListTable<UnionListView, UnionListViewCell, _UnionListItem, UnionLayer>,
+                      public LiveInstance<UnionListView>
 {
 public:
     UnionListView();
     ~UnionListView() override;
 
-    // The live browser, or null.
-    static UnionListView* instance();
-
     bool initWithLayer(UnionLayer* owner);
-    template <typename T> void SetCloseCallback(T* target, std::type_identity_t<NodeHandler<T>> handler)
-    {
-        closeCallback_ = CallWithNode(target, handler);
-    }
-    template <typename T> void SetChangedCallback(T* target, std::type_identity_t<NodeHandler<T>> handler)
-    {
-        if (target && handler)
-            changedCallback_ = CallWithNode(target, handler);
-    }
 
     void onEnter() override;
-    void onExit() override;
     // Back is the scene's.
     void onBack() override {}
 
@@ -103,20 +88,4 @@ public:
     // Drops a union from the rows; with none left, says so.
     void removeUnionListFromList(int index);
     void reserveUnionListDataUpdate();
-
-    size_t numberOfCells(ke::TableView& table) override;
-    ke::Size cellSize(ke::TableView& table, size_t index) override;
-    ke::TableViewCellPtr cellAtIndex(ke::TableView& table, size_t index) override;
-
-    const std::vector<_UnionListItem>& items() const { return items_; }
-    ke::TableView* table() const { return table_.get(); }
-
-private:
-    void CreateTableView();
-
-    std::vector<_UnionListItem> items_;
-    std::shared_ptr<ke::TableView> table_;
-    UnionLayer* owner_ = nullptr;
-    CallWithNode closeCallback_;
-    CallWithNode changedCallback_;
 };

@@ -13,7 +13,6 @@
 #include "Engine/Label.h"
 #include "Engine/Log.h"
 #include "Engine/NineSlice.h"
-#include "Engine/Stage.h"
 
 namespace
 {
@@ -26,25 +25,7 @@ constexpr int kCloseMenuZ = 10;
 constexpr int kMenuZ = 1;
 constexpr int kEditBoxZ = 9;
 constexpr int kNoticeZ = 10;
-
-UnionMakeView* liveMakeView = nullptr;
 } // namespace
-
-UnionMakeView::UnionMakeView()
-{
-    liveMakeView = this;
-}
-
-UnionMakeView::~UnionMakeView()
-{
-    if (liveMakeView == this)
-        liveMakeView = nullptr;
-}
-
-UnionMakeView* UnionMakeView::instance()
-{
-    return liveMakeView;
-}
 
 bool UnionMakeView::initWithLayer(UnionLayer* owner)
 {
@@ -62,19 +43,14 @@ void UnionMakeView::onEnter()
         build();
 }
 
-void UnionMakeView::onExit()
-{
-    PopupView::onExit();
-    ke::stage().textures().remove(kSmallPopupPanel);
-}
-
 void UnionMakeView::build()
 {
     const bool korean = UserData::isKorean();
     const float cx = centre_.x;
     const float cy = centre_.y;
     AddDimLayer();
-    AddPanel(kSmallPopupPanel, {0, -7});
+    AddPanel(kSmallPopupPanel);
+    DropOnExit(kSmallPopupPanel);
     AddCloseButton(kSmallPanelCloseAt, kCloseMenuZ);
 
     auto plate = ke::Sprite::createWithFrame("btn_unionname.png");
@@ -147,12 +123,8 @@ void UnionMakeView::ConfirmUnionMake()
 void UnionMakeView::MessageDialogBoxWithCallback(const std::string& text, NodeHandler<UnionMakeView> ok,
                                                  NodeHandler<UnionMakeView> cancel)
 {
-    auto dialog = MessageDialog::create(text, this, ok, cancel);
-    if (!dialog)
-        return;
-    dialogOpen_ = true;
-    dialog->setPosition(centre_);
-    addChild(std::move(dialog), kMessageDialogZ, MessageDialogTag);
+    if (AddDialog(MessageDialog::create(text, this, ok, cancel)))
+        dialogOpen_ = true;
 }
 
 void UnionMakeView::OnMessageBoxOkButton(ke::Node* dialog)
@@ -187,11 +159,17 @@ void UnionMakeView::OnMovUnionMakeCompleted(const ke::HttpResponse& response)
     if (!reply.answered())
         return;
     const UnionMakeAnswer answer = UnionMakeAnswerFor(reply["result"].toInt(), UserData::isKorean());
+    if (answer.kind == UnionMakeAnswer::Founded)
+    {
+        UserData::getInstance().ReadUserDocument(reply.root(), false);
+        kelvadore::Native::saveAchievementGooglePlay(kUnionAchievement, 1);
+    }
+    // The pop-up has gone: the state has the new union, and nothing is left to show it on.
+    if (!isRunning())
+        return;
     switch (answer.kind)
     {
     case UnionMakeAnswer::Founded:
-        UserData::getInstance().ReadUserDocument(reply.root(), false);
-        kelvadore::Native::saveAchievementGooglePlay(kUnionAchievement, 1);
         // The notice would belong to the pop-up, which closes now: the new union on the scene says it instead.
         if (editBox_)
             editBox_->setString("");

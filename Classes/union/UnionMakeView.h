@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/Kit/LiveInstance.h"
 #include "Classes/Kit/PopupView.h"
 #include "Engine/EditBox.h"
 
@@ -15,19 +16,14 @@ class UnionLayer;
 // Founding a union: the player types its name, the length is checked, the founding confirmed, and the server's
 // answer told half a second later. On success the pop-up closes and the scene shows the new union. While one of its
 // dialogs is open, Back does nothing.
-class UnionMakeView : public PopupView, public ke::EditBoxDelegate
+class UnionMakeView : public PopupView, public LiveInstance<UnionMakeView>, public ke::EditBoxDelegate
 {
 public:
     static constexpr int kFoundButtonTag = 101;
     static constexpr int kNoticeTag = 78;
 
-    UnionMakeView();
-    ~UnionMakeView() override;
-    static UnionMakeView* instance();
-
     bool initWithLayer(UnionLayer* owner);
     void onEnter() override;
-    void onExit() override;
     void onBack() override;
 
     void UnionMakeCallback(ke::Node* sender);
@@ -46,7 +42,6 @@ public:
 
     void editingBegan(ke::EditBox&) override;
 
-    bool isDialogOpen() const { return dialogOpen_; }
     ke::EditBox* editBox() const { return editBox_; }
 
 protected:

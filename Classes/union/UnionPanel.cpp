@@ -2,6 +2,7 @@
 // buff ticker stepped every frame.
 
 #include "Classes/Kit/Layout.h"
+#include "Classes/Kit/Pieces.h"
 #include "Classes/State/UserData.h"
 #include "Classes/union/UMemberListView.h"
 #include "Classes/union/UnionLayer.h"
@@ -13,6 +14,7 @@ namespace
 {
 constexpr ke::Vec2 kPanelAt{160, 0};
 constexpr int kPanelZ = 5;
+constexpr int kLabelZ = 11;
 constexpr int kMemberListZ = 4;
 constexpr ke::Color3 kMasterColour{251, 232, 135};
 constexpr ke::Color3 kGoldColour{226, 162, 9};
@@ -27,17 +29,6 @@ constexpr Text kMasterName{"맹주 : %s", "Master : %s"};
 constexpr Text kLevel{"연맹Lv. %d", "Guild Lv. %d"};
 constexpr Text kPoints{"연맹P. %d", "Guild P. %d"};
 constexpr Text kDonationsCaption{"기부금 ", "Donations "};
-
-ke::Label* addLabel(ke::Node& parent, float size, ke::Color3 colour, ke::Vec2 anchor, ke::Vec2 at, int z = 11)
-{
-    auto label = ke::Label::create("", kGameFont, size);
-    label->setColor(colour);
-    label->setAnchorPoint(anchor);
-    label->setPosition(at);
-    ke::Label* added = label.get();
-    parent.addChild(std::move(label), z);
-    return added;
-}
 
 void addFrame(ke::Node& parent, const char* frame, ke::Vec2 scale, ke::Vec2 anchor, ke::Vec2 at, int z)
 {
@@ -76,24 +67,24 @@ void UnionLayer::BuildInfoPanel()
         p.addChild(std::move(members), kMemberListZ, kUnionMemberListTag);
     }
 
-    nameLabel_ = addLabel(p, 30, ke::kWhite, Anchor::Left, {20, kTitleLine});
+    nameLabel_ = AddLabel(p, "", 30, {20, kTitleLine}, Anchor::Left, ke::kWhite, kLabelZ);
     auto leader = ke::Sprite::createWithFrame("icon_guild_leader.png");
     leader->setAnchorPoint(Anchor::Right);
     leader->setPosition(1055, 577);
     leaderIcon_ = leader.get();
     p.addChild(std::move(leader), 11);
-    masterLabel_ = addLabel(p, 25, kMasterColour, Anchor::Left, {1060, kTitleLine});
-    memberCountLabel_ = addLabel(p, 28, ke::kWhite, Anchor::Right, {kCountRightOfMember, kTitleLine});
+    masterLabel_ = AddLabel(p, "", 25, {1060, kTitleLine}, Anchor::Left, kMasterColour, kLabelZ);
+    memberCountLabel_ = AddLabel(p, "", 28, {kCountRightOfMember, kTitleLine}, Anchor::Right, ke::kWhite, kLabelZ);
     addFrame(p, "union_introduce_bg.png", {1.7f, 1.1f}, Anchor::Left, {10, 500}, 10);
-    introLabel_ = addLabel(p, 22, ke::kWhite, Anchor::Left, {20, 500});
+    introLabel_ = AddLabel(p, "", 22, {20, 500}, Anchor::Left, ke::kWhite, kLabelZ);
     addFrame(p, "union_introduce_bg.png", {2.02f, 1.1f}, Anchor::Left, {10, 465}, 10);
-    tickerLabel_ = addLabel(p, 22, ke::kWhite, Anchor::Left, {20, 465});
-    levelLabel_ = addLabel(p, 24, ke::kWhite, Anchor::Left, {20, kStatsLine});
-    pointLabel_ = addLabel(p, 24, ke::kWhite, Anchor::Left, {160, kStatsLine});
-    rankLabel_ = addLabel(p, 24, ke::kWhite, Anchor::Left, {280, kStatsLine});
-    donationCaption_ = addLabel(p, 24, ke::kWhite, Anchor::Right, {750, kStatsLine});
+    tickerLabel_ = AddLabel(p, "", 22, {20, 465}, Anchor::Left, ke::kWhite, kLabelZ);
+    levelLabel_ = AddLabel(p, "", 24, {20, kStatsLine}, Anchor::Left, ke::kWhite, kLabelZ);
+    pointLabel_ = AddLabel(p, "", 24, {160, kStatsLine}, Anchor::Left, ke::kWhite, kLabelZ);
+    rankLabel_ = AddLabel(p, "", 24, {280, kStatsLine}, Anchor::Left, ke::kWhite, kLabelZ);
+    donationCaption_ = AddLabel(p, "", 24, {750, kStatsLine}, Anchor::Right, ke::kWhite, kLabelZ);
     donationCaption_->setString(kDonationsCaption.get());
-    donationLabel_ = addLabel(p, 24, kGoldColour, Anchor::Right, {800, kStatsLine});
+    donationLabel_ = AddLabel(p, "", 24, {800, kStatsLine}, Anchor::Right, kGoldColour, kLabelZ);
 
     infoPanel_ = panel.get();
     addChild(std::move(panel), kPanelZ);

@@ -104,8 +104,12 @@ void UnionLayer::OnProcessCompleted(const ke::HttpResponse& response)
         UserData& user = UserData::getInstance();
         user.ReadUserDocument(reply.root(), false);
         user.CalculateHeroStat();
-        ChooseMode();
-        ReadUnionReply(reply.array("Guilds"), reply.array("GuildMembers"));
+        // A scene that has gone keeps what the server said of the player, and builds no panel.
+        if (isRunning())
+        {
+            ChooseMode();
+            ReadUnionReply(reply.array("Guilds"), reply.array("GuildMembers"));
+        }
     }
     SetBusy(false);
     listPending = false;
@@ -125,6 +129,8 @@ bool UnionLayer::AfterAction(const Reply& reply)
         return false;
     }
     UserData::getInstance().ReadUserDocument(reply.root(), false);
+    if (!isRunning())
+        return false;
     ChooseMode();
     return true;
 }
@@ -168,6 +174,9 @@ void UnionLayer::OnManageCompleted(const ke::HttpResponse& response)
 
 void UnionLayer::showErrorDialog(int code)
 {
+    // Only a late reply asks once the scene has gone; there is nothing to tell it on.
+    if (!isRunning())
+        return SetBusy(false);
     SoundManager::sharedManager().PlayEffectVib(kButtonClickSound, false, true, 10);
     refreshFromState();
     SetBusy(false);

@@ -78,16 +78,9 @@ Reply leaderBoardPage(const Form& form, PageContext& context)
     if (!player)
         return refusal(kResultUnknown);
 
-    // As on the main menu's rank: asking brings the player's own power up to date.
     PlayerState state = context.store.state(*player);
-    const Standing standing = kvs::standing(state, context.base);
+    const Standing standing = refreshStanding(state, context);
     HeroStore heroes(context.store.database());
-    if (standing.power != player->power || standing.grade != player->grade)
-    {
-        state.player.power = standing.power;
-        state.player.grade = standing.grade;
-        heroes.saveStanding(state.player);
-    }
 
     BoardStore boards(context.store.database());
     ReplyBuilder reply(kResultOk);

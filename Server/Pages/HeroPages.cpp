@@ -100,17 +100,9 @@ Reply rankingPage(const Form& form, PageContext& context)
     if (!player)
         return refusal(kResultUnknown);
 
-    // A player's power is stored whenever the party changes; asking for the rank also brings an old one up to
-    // date, so a player who only ever logged in is ranked too.
     PlayerState state = context.store.state(*player);
-    const Standing standing = kvs::standing(state, context.base);
+    const Standing standing = refreshStanding(state, context);
     HeroStore heroes(context.store.database());
-    if (standing.power != player->power || standing.grade != player->grade)
-    {
-        state.player.power = standing.power;
-        state.player.grade = standing.grade;
-        heroes.saveStanding(state.player);
-    }
 
     ReplyBuilder reply(kResultOk);
     JsonWriter& json = reply.json();

@@ -4,6 +4,7 @@
 #include "Server/Pages/FieldPages.h"
 #include "Server/Pages/ServicePages.h"
 #include "Server/Pages/UnionPages.h"
+#include "Server/Store/HeroStore.h"
 
 #include <array>
 
@@ -72,6 +73,18 @@ Caller findCaller(PageContext& context, int useridx, const std::string& guestKey
     if (caller.refusal != kResultOk)
         caller.player.reset();
     return caller;
+}
+
+Standing refreshStanding(PlayerState& state, PageContext& context)
+{
+    const Standing standing = kvs::standing(state, context.base);
+    if (standing.power != state.player.power || standing.grade != state.player.grade)
+    {
+        state.player.power = standing.power;
+        state.player.grade = standing.grade;
+        HeroStore(context.store.database()).saveStanding(state.player);
+    }
+    return standing;
 }
 
 } // namespace kvs

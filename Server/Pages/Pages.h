@@ -6,6 +6,7 @@
 #include "Server/Pages/Form.h"
 #include "Server/Pages/Reply.h"
 #include "Server/Rules/Clock.h"
+#include "Server/Rules/Standing.h"
 #include "Server/Store/PlayerStore.h"
 
 #include <cstdint>
@@ -65,5 +66,9 @@ struct Caller
     int refusal = kResultOk;
 };
 Caller findCaller(PageContext& context, int useridx, const std::string& guestKey);
+
+// The player's standing, with the power and grade stored for the leader boards brought up to date: asking for a
+// rank also ranks a player who only ever logged in.
+Standing refreshStanding(PlayerState& state, PageContext& context);
 
 } // namespace kvs

@@ -1,5 +1,7 @@
 #include "Server/Store/BoardStore.h"
 
+#include "Server/Store/Standings.h"
+
 #include <SQLiteCpp/Statement.h>
 
 namespace kvs
@@ -34,13 +36,7 @@ std::vector<BoardEntry> BoardStore::byLevel(int count)
 
 int BoardStore::playersAboveLevel(int level, int exp)
 {
-    // Two ranges of the level index, which one condition with OR would not use.
-    SQLite::Statement query(db_, "SELECT (SELECT COUNT(*) FROM players WHERE level > ?1) + "
-                                 "(SELECT COUNT(*) FROM players WHERE level = ?1 AND exp > ?2)");
-    query.bind(1, level);
-    query.bind(2, exp);
-    query.executeStep();
-    return query.getColumn(0).getInt();
+    return static_cast<int>(entriesAbove(db_, StandingBoard::Level, levelStandingKey(level, exp)));
 }
 
 } // namespace kvs

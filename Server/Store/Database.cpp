@@ -3,6 +3,7 @@
 #include "Server/Store/DungeonSchema.h"
 #include "Server/Store/FieldSchema.h"
 #include "Server/Store/ServicesSchema.h"
+#include "Server/Store/StandingSchema.h"
 #include "Server/Store/UnionSchema.h"
 
 #include <SQLiteCpp/Transaction.h>
@@ -138,6 +139,8 @@ constexpr std::array<const char*, kSchemaVersion> kMigrations{
     kFieldSchema,
     // The leader board by level, and a player's place on it, read from the top.
     "CREATE INDEX players_by_level ON players(level DESC, exp DESC);",
+    // Places on the boards counted ahead, so that asking for one costs the same with any number of players.
+    kStandingSchema,
 };
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "Server/Store/FieldStore.h"
 
+#include "Server/Store/Standings.h"
+
 #include <SQLiteCpp/Statement.h>
 
 namespace kvs
@@ -133,11 +135,9 @@ std::vector<BoardEntry> FieldStore::byWeeklyScore(std::int64_t week, int count)
 
 int FieldStore::playersAboveScore(std::int64_t week, int score)
 {
-    SQLite::Statement query(db_, "SELECT COUNT(*) FROM field_wars WHERE week = ? AND weekly_score > ?");
-    query.bind(1, week);
-    query.bind(2, score);
-    query.executeStep();
-    return query.getColumn(0).getInt();
+    // Those above in this week: above the score, less those of the weeks after.
+    return static_cast<int>(entriesAbove(db_, StandingBoard::Weekly, weeklyStandingKey(week, score)) -
+                            entriesAbove(db_, StandingBoard::Weekly, weeklyStandingKey(week + 1, 0) - 1));
 }
 
 std::vector<FieldStore::Winner> FieldStore::winners(std::int64_t week, int count)

@@ -1,5 +1,7 @@
 #include "Server/Store/HeroStore.h"
 
+#include "Server/Store/Standings.h"
+
 #include <SQLiteCpp/Statement.h>
 
 #include <cstdint>
@@ -105,10 +107,7 @@ void HeroStore::setSkillLevel(int heroIdx, int level)
 
 int HeroStore::playersAbove(int power)
 {
-    SQLite::Statement query(db_, "SELECT COUNT(*) FROM players WHERE power > ?");
-    query.bind(1, power);
-    query.executeStep();
-    return query.getColumn(0).getInt();
+    return static_cast<int>(entriesAbove(db_, StandingBoard::Power, power));
 }
 
 } // namespace kvs

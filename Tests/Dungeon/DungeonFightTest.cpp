@@ -111,13 +111,7 @@ protected:
 
     void enterCellar()
     {
-        auto scene = ke::Node::make<ke::Scene>();
-        auto main = ke::Node::make<DungeonLayer>();
-        main->init();
-        scene->addChild(main, 0, MainLayerTag);
-        stage_->runWithScene(scene);
-        run(1.0 / 60);
-        layer = main.get();
+        layer = runMainLayer<DungeonLayer>();
         answerPage("/dungeon.php", 200,
                    R"({"result":100,"UserData":{"Dungeon":[{"index":1,"progress":3,"status":0,"show_enabled":1,)"
                    R"("play_enabled":1}]}})");
@@ -135,12 +129,6 @@ protected:
         ASSERT_FALSE(layer->isBusy());
     }
 
-    int heldCount(std::string_view page)
-    {
-        return static_cast<int>(std::count_if(transport_->held.begin(), transport_->held.end(),
-                                              [page](const auto& h) { return h.request.url.ends_with(page); }));
-    }
-
     std::map<std::string, std::string> heldFields(std::string_view page, int nth = 0)
     {
         for (auto& h : transport_->held)
@@ -148,24 +136,6 @@ protected:
                 return fieldsOf(h.request.body);
         ADD_FAILURE() << "no request for " << page;
         return {};
-    }
-
-    // Answers the oldest request for the page.
-    void answerPage(std::string_view page, long status, std::string body)
-    {
-        auto& held = transport_->held;
-        auto it =
-            std::find_if(held.begin(), held.end(), [page](const auto& h) { return h.request.url.ends_with(page); });
-        ASSERT_NE(it, held.end()) << "no request for " << page;
-        auto request = std::move(*it);
-        held.erase(it);
-        ke::HttpResponse response;
-        response.tag = request.request.tag;
-        response.status = status;
-        response.succeeded = status == 200;
-        response.body = std::move(body);
-        request.done(std::move(response));
-        stage_->http().deliver();
     }
 
     std::vector<std::string> texts() const

@@ -63,45 +63,10 @@ protected:
 
     DungeonLayer& enter()
     {
-        auto scene = ke::Node::make<ke::Scene>();
-        auto main = ke::Node::make<DungeonLayer>();
-        main->init();
-        scene->addChild(main, 0, MainLayerTag);
-        stage_->runWithScene(scene);
-        run(1.0 / 60);
-        layer = main.get();
-        return *main;
+        layer = runMainLayer<DungeonLayer>();
+        return *layer;
     }
 
-    // The oldest request still held for this page, or null.
-    HeldTransport::Held* held(std::string_view page)
-    {
-        for (auto& h : transport_->held)
-            if (h.request.url.ends_with(page))
-                return &h;
-        return nullptr;
-    }
-    int heldCount(std::string_view page)
-    {
-        return static_cast<int>(std::count_if(transport_->held.begin(), transport_->held.end(),
-                                              [page](const auto& h) { return h.request.url.ends_with(page); }));
-    }
-
-    void answerPage(std::string_view page, long status, std::string body)
-    {
-        auto it = std::find_if(transport_->held.begin(), transport_->held.end(),
-                               [page](const auto& h) { return h.request.url.ends_with(page); });
-        ASSERT_NE(it, transport_->held.end()) << "no request for " << page;
-        auto request = std::move(*it);
-        transport_->held.erase(it);
-        ke::HttpResponse response;
-        response.tag = request.request.tag;
-        response.status = status;
-        response.succeeded = status == 200;
-        response.body = std::move(body);
-        request.done(std::move(response));
-        stage_->http().deliver();
-    }
     void answerWalk(std::string body) { answerPage("/dungeon_explorer.php", 200, std::move(body)); }
     void loseWalk() { answerPage("/dungeon_explorer.php", 0, ""); }
 

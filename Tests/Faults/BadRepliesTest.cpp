@@ -50,12 +50,23 @@ enum class Bad
     HugeNumbers,
     NegativeNumbers,
     AfterScreenGone,
+    RefusedAfterScreenGone,
 };
 
-constexpr const char* kBadNames[] = {"NoConnection",   "TimedOut",         "ServerError", "EmptyBody",
-                                     "Html",           "BadPercentEscape", "CutOffJson",  "TopLevelArray",
-                                     "DeepNesting",    "WrongTypes",       "HugeNumbers", "NegativeNumbers",
-                                     "AfterScreenGone"};
+constexpr const char* kBadNames[] = {"NoConnection",
+                                     "TimedOut",
+                                     "ServerError",
+                                     "EmptyBody",
+                                     "Html",
+                                     "BadPercentEscape",
+                                     "CutOffJson",
+                                     "TopLevelArray",
+                                     "DeepNesting",
+                                     "WrongTypes",
+                                     "HugeNumbers",
+                                     "NegativeNumbers",
+                                     "AfterScreenGone",
+                                     "RefusedAfterScreenGone"};
 
 // Every member name that some reply of the game is read for.
 constexpr const char* kMembers[] = {
@@ -333,7 +344,10 @@ ke::HttpResponse badReply(Bad bad, const std::string& tag)
         response.body = everyMember("-2147483648", 2);
         break;
     case Bad::AfterScreenGone:
-        response.body = R"({"result":100})";
+        response.body = R"({"result":100,"UserData":{"coin":4321}})";
+        break;
+    case Bad::RefusedAfterScreenGone:
+        response.body = R"({"result":800})";
         break;
     }
     return response;
@@ -572,6 +586,11 @@ const Request kRequests[] = {
      [](ke::Node& layer) { dynamic_cast<FieldLayer&>(layer).RankingCallback(); }},
 };
 
+// The requests whose success carries the user document, which the game state takes wherever the player is by then.
+constexpr std::string_view kTakesUserDocument[] = {
+    "BuyHero",     "ChargeHp",     "Upgrade",     "Enchant",   "SkillLevelUp", "Coupon",       "DungeonHeal",
+    "DungeonWalk", "FieldProcess", "FieldBattle", "UnionList", "UnionManage",  "DungeonFight", "DungeonFightReport"};
+
 // Every visible, enabled menu item under the node, in drawing order.
 void visibleItems(ke::Node& node, std::vector<ke::MenuItem*>& found)
 {
@@ -585,6 +604,14 @@ void visibleItems(ke::Node& node, std::vector<ke::MenuItem*>& found)
     }
     for (ke::Node* child : node.drawOrder())
         visibleItems(*child, found);
+}
+
+std::size_t actionsUnder(const ke::Node& node)
+{
+    std::size_t count = node.runningActionCount();
+    for (const auto& child : node.children())
+        count += actionsUnder(*child);
+    return count;
 }
 
 bool hasOverlay(ke::Node& node)
@@ -695,13 +722,37 @@ TEST_P(BadRepliesTest, TheScreenSettlesAndStillAnswers)
     const std::string tag = found->request.tag;
     held.erase(found);
 
-    if (bad == Bad::AfterScreenGone)
+    if (bad == Bad::AfterScreenGone || bad == Bad::RefusedAfterScreenGone)
     {
-        stage_->replaceScene(ke::Node::make<ke::Scene>());
+        // The game state still takes what the server did, but nothing of it shows, sounds or moves: neither on
+        // the screen now running nor on the one that has gone.
+        const std::shared_ptr<ke::Node> gone = mainLayer()->shared_from_this();
+        auto next = ke::Node::make<ke::Scene>();
+        const ke::Node* nextScene = next.get();
+        stage_->replaceScene(std::move(next));
         run(0.5);
+        const std::size_t effects = audio_->effects.size();
+        const std::string music = audio_->music;
+        const std::size_t actions = actionsUnder(*gone);
+        hostCalls();
         done(badReply(bad, tag));
         run(1);
         EXPECT_EQ(ke::assertionCount(), assertionsBefore);
+        EXPECT_EQ(stage_->runningScene(), nextScene) << "the reply changed the scene";
+        EXPECT_TRUE(nextScene->children().empty()) << "the reply put something on the screen now running";
+        EXPECT_EQ(audio_->effects.size(), effects) << "the reply played " << audio_->effects.back();
+        EXPECT_EQ(audio_->music, music) << "the reply changed the music";
+        const auto methods = hostMethods();
+        EXPECT_EQ(std::count_if(methods.begin(), methods.end(),
+                                [](const std::string& m) { return m.starts_with("Vibrate"); }),
+                  0)
+            << "the reply vibrated";
+        EXPECT_LE(actionsUnder(*gone), actions) << "the reply started actions on the screen that has gone";
+        if (bad == Bad::AfterScreenGone && std::find(std::begin(kTakesUserDocument), std::end(kTakesUserDocument),
+                                                     request.name) != std::end(kTakesUserDocument))
+        {
+            EXPECT_EQ(user().coin, 4321) << "the game state lost what the server did";
+        }
         return;
     }
 

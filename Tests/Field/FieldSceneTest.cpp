@@ -49,14 +49,8 @@ protected:
 
     FieldLayer& enter()
     {
-        auto scene = ke::Node::make<ke::Scene>();
-        auto main = ke::Node::make<FieldLayer>();
-        main->init();
-        scene->addChild(main, 0, MainLayerTag);
-        stage_->runWithScene(scene);
-        run(1.0 / 60);
-        layer = main.get();
-        return *main;
+        layer = runMainLayer<FieldLayer>();
+        return *layer;
     }
 
     // Entered, with the title over and the first poll answered with nothing new.
@@ -70,33 +64,6 @@ protected:
         return *layer;
     }
 
-    int heldCount(std::string_view page)
-    {
-        return static_cast<int>(std::count_if(transport_->held.begin(), transport_->held.end(),
-                                              [page](const auto& h) { return h.request.url.ends_with(page); }));
-    }
-    const HeldTransport::Held* held(std::string_view page)
-    {
-        for (const auto& h : transport_->held)
-            if (h.request.url.ends_with(page))
-                return &h;
-        return nullptr;
-    }
-    void answerPage(std::string_view page, long status, std::string body)
-    {
-        auto it = std::find_if(transport_->held.begin(), transport_->held.end(),
-                               [page](const auto& h) { return h.request.url.ends_with(page); });
-        ASSERT_NE(it, transport_->held.end()) << "no request for " << page;
-        auto request = std::move(*it);
-        transport_->held.erase(it);
-        ke::HttpResponse response;
-        response.tag = request.request.tag;
-        response.status = status;
-        response.succeeded = status == 200;
-        response.body = std::move(body);
-        request.done(std::move(response));
-        stage_->http().deliver();
-    }
     void answerProcess(std::string body) { answerPage(kProcess, 200, std::move(body)); }
     void answerBattle(std::string body) { answerPage(kBattle, 200, std::move(body)); }
     void dropNotices()

@@ -1,11 +1,16 @@
 #pragma once
 
 #include "Classes/App/GameOptions.h"
+#include "Classes/App/TitleLayer.h"
 #include "Classes/Bridge/Application.h"
 #include "Classes/Bridge/Host.h"
 #include "Classes/Bridge/HostInbox.h"
 #include "Classes/Bridge/Native.h"
 #include "Classes/Bridge/Settings.h"
+#include "Classes/HeroManage/HeroLayer.h"
+#include "Classes/Kit/BaseLayer.h"
+#include "Classes/Kit/MessageDialog.h"
+#include "Classes/Kit/QuestDialog.h"
 #include "Classes/State/StateHost.h"
 #include "Classes/State/UserData.h"
 #include "Engine/Http.h"
@@ -209,9 +214,62 @@ protected:
         ke::MenuItem* found = item(tag);
         if (!found)
             return false;
-        const ke::Rect box = found->worldBox();
-        harness_->tap(box.minX() + box.size.width / 2, box.minY() + box.size.height / 2);
+        tapNode(*found);
         return true;
+    }
+
+    // Taps the middle of a node wherever it is drawn.
+    void tapNode(const ke::Node& node)
+    {
+        const ke::Rect box = node.worldBox();
+        harness_->tap(box.minX() + box.size.width / 2, box.minY() + box.size.height / 2);
+    }
+    void tapCentre() { harness_->tap(640, 360); }
+
+    // The running scene's main layer when it is a `Layer`, or null.
+    template <typename Layer> Layer* mainLayer()
+    {
+        ke::Node* scene = runningScene();
+        return scene ? scene->childByTag<Layer>(MainLayerTag) : nullptr;
+    }
+    HeroLayer* menu() { return mainLayer<HeroLayer>(); }
+
+    // The first `Dialog` under `node`, itself included, shown or not; null when there is none.
+    template <typename Dialog> static Dialog* dialogUnder(ke::Node* node)
+    {
+        if (!node)
+            return nullptr;
+        if (auto* dialog = dynamic_cast<Dialog*>(node))
+            return dialog;
+        for (const auto& child : node->children())
+            if (Dialog* found = dialogUnder<Dialog>(child.get()))
+                return found;
+        return nullptr;
+    }
+    // The message box or speech box open anywhere on the main menu, or null.
+    MessageDialog* box() { return dialogUnder<MessageDialog>(menu()); }
+    QuestDialog* speech() { return dialogUnder<QuestDialog>(menu()); }
+
+    // From the title, by its server button, through the opening when there is one, up to the main menu.
+    void reachMainMenu()
+    {
+        ASSERT_TRUE(stepUntil(
+            [&]
+            {
+                auto* title = mainLayer<TitleLayer>();
+                return title && !title->childByTag(LoadingOverlayTag) && item(TitleLayer::kServerButtonTag);
+            },
+            5));
+        ASSERT_TRUE(press(TitleLayer::kServerButtonTag));
+        ASSERT_TRUE(stepUntil(
+            [&]
+            {
+                auto* title = mainLayer<TitleLayer>();
+                if (title && title->openingDone())
+                    tapCentre();
+                return menu() != nullptr;
+            },
+            90));
     }
 
     // The host sends the program to the background and brings it back, as the driver's commands do.

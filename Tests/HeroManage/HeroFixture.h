@@ -112,25 +112,6 @@ protected:
         return main() ? main()->childByTag<D>(tag) : nullptr;
     }
 
-    // Answers the request for a page, wherever it is among those held.
-    void answerPage(std::string_view page, long status, std::string body)
-    {
-        auto& held = transport_->held;
-        auto found = std::find_if(held.begin(), held.end(),
-                                  [&](const auto& h) { return std::string_view(h.request.url).ends_with(page); });
-        ASSERT_NE(found, held.end()) << "no request for " << page;
-        std::rotate(held.begin(), found, found + 1);
-        answer(status, std::move(body));
-    }
-
-    const kittest::HeldTransport::Held* held(std::string_view page) const
-    {
-        for (const auto& h : transport_->held)
-            if (std::string_view(h.request.url).ends_with(page))
-                return &h;
-        return nullptr;
-    }
-
     bool hasText(const std::string& text) const
     {
         const auto texts = kittest::textsUnder(*stage_->runningScene());

@@ -5,89 +5,14 @@
 #include "Classes/HeroManage/HeroLayer.h"
 #include "Classes/HeroManage/PostView.h"
 #include "Classes/HeroManage/RankingView.h"
-#include "Server/GameServer.h"
-#include "Tests/Kit/KitFixture.h"
+#include "Tests/HeroManage/MenuOverHttpFixture.h"
 
 using namespace kittest;
 
-class MailOverHttpTest : public KitTest
+class MailOverHttpTest : public herotest::MenuOverHttpTest
 {
 protected:
-    struct ServerClock final : kvs::Clock
-    {
-        std::int64_t now() override { return static_cast<std::int64_t>(kStartTime); }
-    };
-
-    MailOverHttpTest() : KitTest(ke::makeCurlTransport())
-    {
-        host.setAnswer("GetClientTarget", kelvadore::HostValue{std::int32_t{31}});
-        const std::filesystem::path resources = KELVADORE_TEST_RESOURCES;
-        kvs::ServerSettings settings;
-        settings.database = writable_ / "server.db";
-        settings.baseData = resources / "Json";
-        settings.scripts = resources / "script";
-        settings.coupons = resources / "Server" / "coupons.tsv";
-        const kvs::Started started = server_.start(settings, serverClock_, random_);
-        EXPECT_TRUE(started) << started.error;
-        port_ = started.port;
-    }
-
-    ~MailOverHttpTest() override
-    {
-        stage_.reset();
-        server_.stop();
-    }
-
-    // Frames until no request is out, and the reserved messages have opened.
-    void settle()
-    {
-        for (int i = 0; i < 50 && stage_->http().outstanding() > 0; ++i)
-        {
-            stage_->http().waitForReplies(10);
-            run(1.0 / 60);
-        }
-        run(0.6);
-    }
-
-    HeroLayer& enterMenu()
-    {
-        UserData& user = UserData::getInstance();
-        user.serverAddress = "127.0.0.1:" + std::to_string(port_);
-        user.RequestDownloadSave();
-        settle();
-        EXPECT_GT(user.useridx, 0);
-        user.tutorial_mode = 2;
-        user.starterkitShown = true;
-        user.unreadMessage = false;
-        auto scene = ke::Node::make<ke::Scene>();
-        auto layer = ke::Node::make<HeroLayer>();
-        layer->init();
-        menu_ = layer.get();
-        scene->addChild(std::move(layer), 0, MainLayerTag);
-        stage_->runWithScene(std::move(scene));
-        settle();
-        EXPECT_FALSE(menu_->isBusy());
-        return *menu_;
-    }
-
-    static std::string boxText(const ke::Node& popup)
-    {
-        auto* box = popup.childByTag<MessageDialog>(MessageDialogTag);
-        return box ? box->message() : "(none)";
-    }
-
-    static void ok(ke::Node& popup)
-    {
-        auto* box = popup.childByTag<MessageDialog>(MessageDialogTag);
-        ASSERT_NE(box, nullptr);
-        box->buttons()->childByTag<ke::MenuItem>(MessageDialog::kOkButton)->activate();
-    }
-
-    ServerClock serverClock_;
-    kvs::SeededRandom random_{5};
-    kvs::GameServer server_;
-    int port_ = 0;
-    HeroLayer* menu_ = nullptr;
+    MailOverHttpTest() : MenuOverHttpTest(5) {}
 };
 
 TEST_F(MailOverHttpTest, ACouponsGiftsArriveAsMailThatPaysOnce)

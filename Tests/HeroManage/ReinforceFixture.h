@@ -99,24 +99,6 @@ protected:
         return nullptr;
     }
 
-    // Answers the request held for a page.
-    void answerPage(const std::string& page, long status, std::string body)
-    {
-        auto& held = transport_->held;
-        const auto found =
-            std::find_if(held.begin(), held.end(), [&](const auto& h) { return h.request.url.ends_with(page); });
-        ASSERT_NE(found, held.end()) << "no request for " << page;
-        auto request = std::move(*found);
-        held.erase(found);
-        ke::HttpResponse response;
-        response.tag = request.request.tag;
-        response.status = status;
-        response.succeeded = status == 200;
-        response.body = std::move(body);
-        request.done(std::move(response));
-        stage_->http().deliver();
-    }
-
     // The text of the speech or message box on the menu, or "(none)".
     std::string dialogText() const
     {

@@ -5,70 +5,15 @@
 #include "Classes/HeroManage/HeroRules.h"
 #include "Classes/HeroManage/HeroSkillView.h"
 #include "Classes/Kit/QuestDialog.h"
-#include "Server/GameServer.h"
-#include "Tests/Kit/KitFixture.h"
+#include "Tests/HeroManage/MenuOverHttpFixture.h"
 
 using namespace kittest;
 
-class ReinforceOverHttpTest : public KitTest
+class ReinforceOverHttpTest : public herotest::MenuOverHttpTest
 {
 protected:
-    struct ServerClock final : kvs::Clock
-    {
-        std::int64_t now() override { return static_cast<std::int64_t>(kStartTime); }
-    };
-
-    ReinforceOverHttpTest() : KitTest(ke::makeCurlTransport())
-    {
-        host.setAnswer("GetClientTarget", kelvadore::HostValue{std::int32_t{31}});
-        kvs::ServerSettings settings;
-        settings.database = writable_ / "server.db";
-        settings.baseData = std::filesystem::path(KELVADORE_TEST_RESOURCES) / "Json";
-        settings.scripts = std::filesystem::path(KELVADORE_TEST_RESOURCES) / "script";
-        const kvs::Started started = server_.start(settings, serverClock_, random_);
-        EXPECT_TRUE(started) << started.error;
-        port_ = started.port;
-    }
-
-    ~ReinforceOverHttpTest() override
-    {
-        stage_.reset();
-        server_.stop();
-    }
-
-    // Frames until no request is out any more.
-    void settle()
-    {
-        for (int i = 0; i < 50 && stage_->http().outstanding() > 0; ++i)
-        {
-            stage_->http().waitForReplies(10);
-            run(1.0 / 60);
-        }
-        run(1.0 / 60);
-    }
-
-    // A new player logged in on the main menu, free to act.
-    HeroLayer& enterMenu()
-    {
-        UserData& user = UserData::getInstance();
-        user.serverAddress = "127.0.0.1:" + std::to_string(port_);
-        user.RequestDownloadSave();
-        settle();
-        EXPECT_GT(user.useridx, 0);
-        // Past the tutorial, the starter-kit offer and the mail notice.
-        user.tutorial_mode = 2;
-        user.starterkitShown = true;
-        user.unreadMessage = false;
-        auto scene = ke::Node::make<ke::Scene>();
-        auto layer = ke::Node::make<HeroLayer>();
-        layer->init();
-        menu_ = layer.get();
-        scene->addChild(std::move(layer), 0, MainLayerTag);
-        stage_->runWithScene(std::move(scene));
-        settle();
-        EXPECT_FALSE(menu_->isBusy());
-        return *menu_;
-    }
+    // Frames wait only for the replies: the presentations are stepped by the tests.
+    ReinforceOverHttpTest() : MenuOverHttpTest(11) { settleTail_ = 1.0 / 60; }
 
     void press(MenuTag tag) { menu_->menu()->childByTag<ke::MenuItem>(static_cast<int>(tag))->activate(); }
 
@@ -86,12 +31,6 @@ protected:
         if (ke::Node* message = menu_->childByTag(MessageDialogTag))
             menu_->OnMessageDialogBoxOkButton(message);
     }
-
-    ServerClock serverClock_;
-    kvs::SeededRandom random_{11};
-    kvs::GameServer server_;
-    int port_ = 0;
-    HeroLayer* menu_ = nullptr;
 };
 
 TEST_F(ReinforceOverHttpTest, UpgradeEnchantAndTrainAgainstTheServer)

@@ -163,21 +163,8 @@ protected:
     // Off, the bot leaves a cut-scene on screen for the test to look at.
     bool skipCutscenes = true;
 
-    template <typename Layer> Layer* mainLayer()
-    {
-        ke::Node* scene = runningScene();
-        return scene ? scene->childByTag<Layer>(MainLayerTag) : nullptr;
-    }
-    HeroLayer* menu() { return mainLayer<HeroLayer>(); }
     DungeonLayer* dungeon() { return mainLayer<DungeonLayer>(); }
     template <typename Found> Found* onScreen() { return findUnder<Found>(runningScene()); }
-
-    void tapNode(const ke::Node& node)
-    {
-        const ke::Rect b = node.worldBox();
-        harness().tap(b.minX() + b.size.width / 2, b.minY() + b.size.height / 2);
-    }
-    void tapCentre() { harness().tap(640, 360); }
 
     void answer(MessageDialog& box, MessageDialog::ButtonTag button)
     {
@@ -224,23 +211,9 @@ protected:
     // From the title to a main menu that is free to act: server, opening, the first tutorial and the name.
     void logIn()
     {
-        ASSERT_TRUE(stepUntil(
-            [&]
-            {
-                auto* title = mainLayer<TitleLayer>();
-                return title && !title->childByTag(LoadingOverlayTag) && item(TitleLayer::kServerButtonTag);
-            },
-            5));
-        ASSERT_TRUE(press(TitleLayer::kServerButtonTag));
-        ASSERT_TRUE(stepUntil(
-            [&]
-            {
-                auto* title = mainLayer<TitleLayer>();
-                if (title && title->openingDone())
-                    tapCentre();
-                return menu() != nullptr;
-            },
-            90));
+        reachMainMenu();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(settleMenu());
     }
 

@@ -36,23 +36,7 @@ protected:
     // Title, server, and the opening when there is one, up to the main menu.
     void logIn()
     {
-        ASSERT_TRUE(stepUntil(
-            [&]
-            {
-                auto* title = runningScene() ? runningScene()->childByTag<TitleLayer>(MainLayerTag) : nullptr;
-                return title && !title->childByTag(LoadingOverlayTag) && item(TitleLayer::kServerButtonTag);
-            },
-            5));
-        ASSERT_TRUE(press(TitleLayer::kServerButtonTag));
-        ASSERT_TRUE(stepUntil(
-            [&]
-            {
-                auto* title = runningScene() ? runningScene()->childByTag<TitleLayer>(MainLayerTag) : nullptr;
-                if (title && title->openingDone())
-                    harness().tap(640, 360);
-                return runningScene() && runningScene()->childByTag<HeroLayer>(MainLayerTag);
-            },
-            90));
+        reachMainMenu();
         step(0.5);
     }
 

@@ -52,55 +52,14 @@ std::ostream& operator<<(std::ostream& out, const Progress& p)
 class MainMenuJourney : public gametest::GameTest
 {
 protected:
-    HeroLayer* menu()
-    {
-        ke::Node* scene = runningScene();
-        return scene ? scene->childByTag<HeroLayer>(MainLayerTag) : nullptr;
-    }
-
-    template <typename Dialog> Dialog* dialogUnder(ke::Node* node)
-    {
-        if (!node)
-            return nullptr;
-        if (auto* dialog = dynamic_cast<Dialog*>(node))
-            return dialog;
-        for (const auto& child : node->children())
-            if (Dialog* found = dialogUnder<Dialog>(child.get()))
-                return found;
-        return nullptr;
-    }
-    MessageDialog* box() { return dialogUnder<MessageDialog>(menu()); }
-    QuestDialog* speech() { return dialogUnder<QuestDialog>(menu()); }
     HeroSkillView* skills()
     {
         return menu() ? dynamic_cast<HeroSkillView*>(menu()->childByTag(kHeroPopupTag)) : nullptr;
     }
 
-    void tapNode(const ke::Node& node)
-    {
-        const ke::Rect b = node.worldBox();
-        harness().tap(b.minX() + b.size.width / 2, b.minY() + b.size.height / 2);
-    }
-
     void logIn()
     {
-        ASSERT_TRUE(stepUntil(
-            [&]
-            {
-                auto* title = runningScene() ? runningScene()->childByTag<TitleLayer>(MainLayerTag) : nullptr;
-                return title && !title->childByTag(LoadingOverlayTag) && item(TitleLayer::kServerButtonTag);
-            },
-            5));
-        ASSERT_TRUE(press(TitleLayer::kServerButtonTag));
-        ASSERT_TRUE(stepUntil(
-            [&]
-            {
-                auto* title = runningScene() ? runningScene()->childByTag<TitleLayer>(MainLayerTag) : nullptr;
-                if (title && title->openingDone())
-                    harness().tap(640, 360);
-                return menu() != nullptr;
-            },
-            90));
+        reachMainMenu();
         step(0.5);
     }
 

@@ -23,59 +23,16 @@ namespace
 class PopupsJourney : public gametest::GameTest
 {
 protected:
-    HeroLayer* menu()
-    {
-        ke::Node* scene = runningScene();
-        return scene ? scene->childByTag<HeroLayer>(MainLayerTag) : nullptr;
-    }
-
     ShopView* shop() { return menu() ? dynamic_cast<ShopView*>(menu()->popupInSlot(kPopupShop)) : nullptr; }
     RouletteView* roulette() { return menu() ? menu()->childByTag<RouletteView>(kRouletteTag) : nullptr; }
     template <typename Popup> Popup* inSlot() { return menu() ? dynamic_cast<Popup*>(menu()->popupInSlot()) : nullptr; }
     PostView* mailBox() { return menu() ? menu()->childByTag<PostView>(kHeroPopupTag) : nullptr; }
     bool overlayOn() { return menu() && menu()->childByTag(LoadingOverlayTag); }
 
-    // The message box or speech box open anywhere on the main menu, or null.
-    template <typename Dialog> Dialog* dialogUnder(ke::Node* node)
-    {
-        if (!node)
-            return nullptr;
-        if (auto* dialog = dynamic_cast<Dialog*>(node))
-            return dialog;
-        for (const auto& child : node->children())
-            if (Dialog* found = dialogUnder<Dialog>(child.get()))
-                return found;
-        return nullptr;
-    }
-    MessageDialog* box() { return dialogUnder<MessageDialog>(menu()); }
-    QuestDialog* speech() { return dialogUnder<QuestDialog>(menu()); }
-
-    void tapNode(const ke::Node& node)
-    {
-        const ke::Rect b = node.worldBox();
-        harness().tap(b.minX() + b.size.width / 2, b.minY() + b.size.height / 2);
-    }
-
     // Title, server, and the opening when there is one, up to the main menu.
     void logIn()
     {
-        ASSERT_TRUE(stepUntil(
-            [&]
-            {
-                auto* title = runningScene() ? runningScene()->childByTag<TitleLayer>(MainLayerTag) : nullptr;
-                return title && !title->childByTag(LoadingOverlayTag) && item(TitleLayer::kServerButtonTag);
-            },
-            5));
-        ASSERT_TRUE(press(TitleLayer::kServerButtonTag));
-        ASSERT_TRUE(stepUntil(
-            [&]
-            {
-                auto* title = runningScene() ? runningScene()->childByTag<TitleLayer>(MainLayerTag) : nullptr;
-                if (title && title->openingDone())
-                    harness().tap(640, 360);
-                return menu() != nullptr;
-            },
-            90));
+        reachMainMenu();
         step(0.5);
     }
 

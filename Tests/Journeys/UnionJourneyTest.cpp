@@ -39,11 +39,6 @@ protected:
         ke::Node* running = runningScene();
         return running ? running->childByTag<UnionLayer>(MainLayerTag) : nullptr;
     }
-    HeroLayer* menu()
-    {
-        ke::Node* running = runningScene();
-        return running ? running->childByTag<HeroLayer>(MainLayerTag) : nullptr;
-    }
 
     template <typename Dialog> static Dialog* find(ke::Node* node)
     {
@@ -55,12 +50,6 @@ protected:
             if (Dialog* found = find<Dialog>(child.get()))
                 return found;
         return nullptr;
-    }
-
-    void tapNode(const ke::Node& node)
-    {
-        const ke::Rect b = node.worldBox();
-        harness().tap(b.minX() + b.size.width / 2, b.minY() + b.size.height / 2);
     }
 
     // Waits for a message box anywhere on the running scene and taps its OK.
@@ -116,23 +105,7 @@ protected:
 
     void logIn()
     {
-        ASSERT_TRUE(stepUntil(
-            [&]
-            {
-                auto* title = runningScene() ? runningScene()->childByTag<TitleLayer>(MainLayerTag) : nullptr;
-                return title && !title->childByTag(LoadingOverlayTag) && item(TitleLayer::kServerButtonTag);
-            },
-            5));
-        ASSERT_TRUE(press(TitleLayer::kServerButtonTag));
-        ASSERT_TRUE(stepUntil(
-            [&]
-            {
-                auto* title = runningScene() ? runningScene()->childByTag<TitleLayer>(MainLayerTag) : nullptr;
-                if (title && title->openingDone())
-                    harness().tap(640, 360);
-                return menu() != nullptr;
-            },
-            90));
+        reachMainMenu();
         step(0.5);
     }
 

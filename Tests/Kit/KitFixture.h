@@ -2,14 +2,19 @@
 
 #include "Classes/Bridge/Native.h"
 #include "Classes/Bridge/SoundManager.h"
+#include "Classes/Kit/BaseLayer.h"
 #include "Classes/State/StateHost.h"
 #include "Classes/State/UserData.h"
+#include "Engine/Http.h"
+#include "Engine/Layer.h"
 #include "Engine/Menu.h"
 #include "Engine/Stage.h"
 #include "Hosts/Headless/RecordingHost.h"
+#include "Tests/State/StateFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -64,27 +69,7 @@ public:
     int client = 31;
 };
 
-// A transport that keeps each request until the test answers it.
-class HeldTransport final : public ke::HttpTransport
-{
-public:
-    struct Held
-    {
-        ke::HttpRequest request;
-        std::function<void(ke::HttpResponse)> done;
-    };
-    void start(ke::HttpRequest request, std::function<void(ke::HttpResponse)> done) override
-    {
-        held.push_back({std::move(request), std::move(done)});
-    }
-    void shutdown() override
-    {
-        for (auto& h : held)
-            if (h.done)
-                std::exchange(h.done, nullptr)(ke::HttpResponse{});
-    }
-    std::vector<Held> held;
-};
+using statetest::HeldTransport;
 
 // A stage over the packaged pictures and font, on a stepped clock, with a recording host and audio. The language
 // follows `setKorean`; the game state is built anew for each test.
@@ -165,6 +150,43 @@ protected:
             run(1.0 / 60);
         }
         return *stage_->runningScene();
+    }
+
+    // A new scene whose main layer is a `Layer`, after its first frame.
+    template <typename Layer> Layer* runMainLayer()
+    {
+        auto scene = ke::Node::make<ke::Scene>();
+        auto main = ke::Node::make<Layer>();
+        main->init();
+        Layer* layer = main.get();
+        scene->addChild(std::move(main), 0, MainLayerTag);
+        stage_->runWithScene(std::move(scene));
+        run(1.0 / 60);
+        return layer;
+    }
+
+    // The oldest request still held for the page, or null.
+    HeldTransport::Held* held(std::string_view page)
+    {
+        for (auto& h : transport_->held)
+            if (h.request.url.ends_with(page))
+                return &h;
+        return nullptr;
+    }
+    int heldCount(std::string_view page)
+    {
+        return static_cast<int>(std::count_if(transport_->held.begin(), transport_->held.end(),
+                                              [page](const auto& h) { return h.request.url.ends_with(page); }));
+    }
+    // Answers the oldest request held for the page, and delivers the reply.
+    void answerPage(std::string_view page, long status, std::string body)
+    {
+        auto& held = transport_->held;
+        auto it =
+            std::find_if(held.begin(), held.end(), [page](const auto& h) { return h.request.url.ends_with(page); });
+        ASSERT_NE(it, held.end()) << "no request for " << page;
+        std::rotate(held.begin(), it, it + 1);
+        answer(status, std::move(body));
     }
 
     void tap(ke::Vec2 at)

@@ -2,12 +2,12 @@
 // at the size the scene lays out, in sheets that did not have to grow.
 
 #include "Server/Rules/Party.h"
+#include "Tests/ResourceBuilder/ArtFixture.h"
 #include "Tools/ResourceBuilder/Raster.h"
 
 #include <cairo.h>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
-#include <pugixml.hpp>
 #include <rapidjson/document.h>
 
 #include <filesystem>
@@ -21,93 +21,19 @@ namespace kvres
 namespace
 {
 
-namespace fs = std::filesystem;
-
-const fs::path kResources = KELVADORE_TEST_RESOURCES;
-
-struct Box
-{
-    int x = 0, y = 0, w = 0, h = 0;
-};
-
-struct Sheet
-{
-    int width = 0, height = 0;
-    std::map<std::string, Box> frames;
-    fs::path texture;
-};
-
-Sheet readSheet(const std::string& plist)
-{
-    Sheet sheet;
-    pugi::xml_document xml;
-    EXPECT_TRUE(xml.load_file((kResources / plist).c_str())) << plist;
-    const pugi::xml_node root = xml.child("sheet");
-    sheet.width = root.attribute("width").as_int();
-    sheet.height = root.attribute("height").as_int();
-    sheet.texture = (kResources / plist).parent_path() / root.attribute("texture").value();
-    for (const pugi::xml_node frame : root.children("frame"))
-        sheet.frames[frame.attribute("name").value()] = {frame.attribute("x").as_int(), frame.attribute("y").as_int(),
-                                                         frame.attribute("w").as_int(), frame.attribute("h").as_int()};
-    return sheet;
-}
-
-rapidjson::Document readJson(const std::string& relative)
-{
-    std::ifstream in(kResources / relative, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    rapidjson::Document document;
-    document.Parse(text.str().c_str());
-    EXPECT_TRUE(document.IsObject()) << relative;
-    return document;
-}
-
-class MainMenuArt : public testing::Test
+class MainMenuArt : public ArtTest
 {
 protected:
     static void SetUpTestSuite()
     {
-        for (const char* plist : {"Images/hero_manage.plist", "Images/items.plist", "Images/grade_icon.plist"})
-            sheets_[plist] = readSheet(plist);
-    }
-
-    static void expectFrame(const std::string& plist, const std::string& name, int w, int h)
-    {
-        const auto& frames = sheets_.at(plist).frames;
-        const auto it = frames.find(name);
-        if (it == frames.end())
-        {
-            ADD_FAILURE() << plist << " has no frame " << name;
-            return;
-        }
-        EXPECT_EQ(it->second.w, w) << name;
-        EXPECT_EQ(it->second.h, h) << name;
-    }
-
-    static void expectFile(const std::string& relative, int w, int h)
-    {
-        const Surface picture(cairo_image_surface_create_from_png((kResources / relative).c_str()));
-        ASSERT_EQ(cairo_surface_status(picture.get()), CAIRO_STATUS_SUCCESS) << relative;
-        EXPECT_EQ(surfaceWidth(picture), w) << relative;
-        EXPECT_EQ(surfaceHeight(picture), h) << relative;
+        loadSheets({"Images/hero_manage.plist", "Images/items.plist", "Images/grade_icon.plist"});
     }
 
     // Hands `check` the alpha of every pixel of the frame, with its place in the frame.
     template <typename Check> static void forEachAlpha(const std::string& plist, const std::string& name, Check check)
     {
-        const Sheet& sheet = sheets_.at(plist);
-        const Surface texture(cairo_image_surface_create_from_png(sheet.texture.c_str()));
-        ASSERT_EQ(cairo_surface_status(texture.get()), CAIRO_STATUS_SUCCESS) << sheet.texture;
-        int stride = 0;
-        const std::uint32_t* pixels = surfacePixels(texture, stride);
-        const Box box = sheet.frames.at(name);
-        for (int y = 0; y < box.h; ++y)
-            for (int x = 0; x < box.w; ++x)
-                check(x, y, static_cast<int>(pixels[(box.y + y) * (stride / 4) + box.x + x] >> 24));
+        frame(plist, name).forEach(check);
     }
-
-    static inline std::map<std::string, Sheet> sheets_;
 };
 
 TEST_F(MainMenuArt, SheetsKeepTheirSizes)

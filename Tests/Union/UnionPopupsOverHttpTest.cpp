@@ -7,77 +7,27 @@
 #include "Classes/union/UnionLayer.h"
 #include "Classes/union/UnionListView.h"
 #include "Classes/union/UnionMakeView.h"
-#include "Server/GameServer.h"
-#include "Tests/Kit/KitFixture.h"
+#include "Tests/Kit/OverHttpFixture.h"
 
 using namespace kittest;
 
-class UnionPopupsOverHttpTest : public KitTest
+class UnionPopupsOverHttpTest : public OverHttpTest
 {
 protected:
-    struct ServerClock final : kvs::Clock
+    UnionPopupsOverHttpTest() : OverHttpTest(5)
     {
-        std::int64_t now() override { return static_cast<std::int64_t>(kStartTime); }
-    };
-
-    UnionPopupsOverHttpTest() : KitTest(ke::makeCurlTransport())
-    {
-        host.setAnswer("GetClientTarget", kelvadore::HostValue{std::int32_t{31}});
         RegisterSceneTarget(kSceneUnion, [] { return ke::Node::make<UnionLayer>(); });
-        const std::filesystem::path resources = KELVADORE_TEST_RESOURCES;
-        kvs::ServerSettings settings;
-        settings.database = writable_ / "server.db";
-        settings.baseData = resources / "Json";
-        settings.scripts = resources / "script";
-        settings.coupons = resources / "Server" / "coupons.tsv";
-        const kvs::Started started = server_.start(settings, serverClock_, random_);
-        EXPECT_TRUE(started) << started.error;
-        port_ = started.port;
-    }
-
-    ~UnionPopupsOverHttpTest() override
-    {
-        stage_.reset();
-        server_.stop();
-    }
-
-    // Frames until no request is out, and the reserved messages have opened.
-    void settle()
-    {
-        for (int i = 0; i < 50 && stage_->http().outstanding() > 0; ++i)
-        {
-            stage_->http().waitForReplies(10);
-            run(1.0 / 60);
-        }
-        run(0.6);
     }
 
     UnionLayer& enterUnion()
     {
-        UserData& user = UserData::getInstance();
-        user.serverAddress = "127.0.0.1:" + std::to_string(port_);
-        user.RequestDownloadSave();
-        settle();
-        EXPECT_GT(user.useridx, 0);
+        logIn();
         stage_->runWithScene(LoadingScene::sceneWithTargetScene(kSceneUnion));
         run(2.0 / 60);
         settle();
         scene_ = stage_->runningScene()->childByTag<UnionLayer>(MainLayerTag);
         EXPECT_NE(scene_, nullptr);
         return *scene_;
-    }
-
-    static std::string boxText(const ke::Node& owner)
-    {
-        auto* box = owner.childByTag<MessageDialog>(MessageDialogTag);
-        return box ? box->message() : "(none)";
-    }
-
-    static void ok(ke::Node& owner)
-    {
-        auto* box = owner.childByTag<MessageDialog>(MessageDialogTag);
-        ASSERT_NE(box, nullptr);
-        box->buttons()->childByTag<ke::MenuItem>(MessageDialog::kOkButton)->activate();
     }
 
     // Types an amount into the donate pop-up, confirms it, and closes the notice the reply brings.
@@ -100,10 +50,6 @@ protected:
         return notice;
     }
 
-    ServerClock serverClock_;
-    kvs::SeededRandom random_{5};
-    kvs::GameServer server_;
-    int port_ = 0;
     UnionLayer* scene_ = nullptr;
 };
 

@@ -61,24 +61,6 @@ protected:
         return bodies;
     }
 
-    // Answers the oldest held request for a page.
-    void answerPage(std::string_view page, std::string body, long status = 200)
-    {
-        auto& held = transport_->held;
-        const auto at =
-            std::find_if(held.begin(), held.end(), [&](const auto& h) { return h.request.url.ends_with(page); });
-        ASSERT_NE(at, held.end()) << "nothing waits for " << page;
-        auto request = std::move(*at);
-        held.erase(at);
-        ke::HttpResponse response;
-        response.tag = request.request.tag;
-        response.status = status;
-        response.succeeded = status == 200;
-        response.body = std::move(body);
-        request.done(std::move(response));
-        stage_->http().deliver();
-    }
-
     // Drops what the scene asked for on entering, so that a test sees only what its pop-up sends.
     void forgetHeld() { transport_->held.clear(); }
 
@@ -121,7 +103,7 @@ TEST_F(UnionPopupsTest, TheBrowserListsUnionsAndOffersSignUpOnlyWhereThereIsRoom
     ASSERT_NE(browser, nullptr);
     ASSERT_EQ(heldFor(kListPage), std::vector<std::string>{"useridx=42"});
     EXPECT_TRUE(overlayOn());
-    answerPage(kListPage, kBrowserReply);
+    answerPage(kListPage, 200, kBrowserReply);
     EXPECT_FALSE(overlayOn());
     ASSERT_EQ(browser->items().size(), 2u);
 
@@ -153,22 +135,22 @@ TEST_F(UnionPopupsTest, TheBrowserListsUnionsAndOffersSignUpOnlyWhereThereIsRoom
 TEST_F(UnionPopupsTest, ASearchSendsItsKeywordAsOneFieldAndOnlyAListChangesTheRows)
 {
     enter(0);
-    answerPage(kListPage, kBrowserReply);
+    answerPage(kListPage, 200, kBrowserReply);
     UnionListView* browser = UnionListView::instance();
     ASSERT_NE(browser, nullptr);
 
     browser->RequestUnionFind("a&b=1 %");
     ASSERT_EQ(heldFor(kListPage), std::vector<std::string>{"useridx=42&keyword=a%26b%3d1%20%25"});
-    answerPage(kListPage, R"({"result":100})");
+    answerPage(kListPage, 200, R"({"result":100})");
     EXPECT_EQ(browser->items().size(), 2u) << "a reply without unions leaves the rows";
 
     browser->RequestUnionFind("");
-    answerPage(kListPage, "", 500);
+    answerPage(kListPage, 500, "");
     EXPECT_FALSE(overlayOn());
     EXPECT_EQ(browser->items().size(), 2u);
 
     browser->RequestUnionFind("zzz");
-    answerPage(kListPage, R"({"result":100,"Guilds":[]})");
+    answerPage(kListPage, 200, R"({"result":100,"Guilds":[]})");
     EXPECT_TRUE(browser->items().empty());
 }
 
@@ -198,7 +180,7 @@ TEST_F(UnionPopupsTest, FoundingChecksTheNameAndSendsItEncoded)
     EXPECT_EQ(heldFor(kMakePage), std::vector<std::string>{"useridx=42&guestidx=guest-0001&name=Dawn%20%26%2050%25"});
 
     // Not enough gold: the notice comes half a second later, and its OK trades the pop-up for the coin shop.
-    answerPage(kMakePage, R"({"result":630})");
+    answerPage(kMakePage, 200, R"({"result":630})");
     EXPECT_EQ(boxText(*make), "(none)");
     run(0.5);
     EXPECT_EQ(boxText(*make), "Not enough Golds.");
@@ -211,13 +193,13 @@ TEST_F(UnionPopupsTest, FoundingChecksTheNameAndSendsItEncoded)
 TEST_F(UnionPopupsTest, AFoundedUnionClosesThePopupAndRefreshesOnce)
 {
     UnionLayer& scene = enter(0);
-    answerPage(kListPage, kBrowserReply);
+    answerPage(kListPage, 200, kBrowserReply);
     scene.UnionMakeBox();
     auto* make = scene.childByTag<UnionMakeView>(kUnionMakeTag);
     ASSERT_NE(make, nullptr);
     run(1.0 / 60);
     make->RequestUnionMake("연맹이다");
-    answerPage(kMakePage, R"({"result":100,"UserData":{"coin":2345,"guild":9}})");
+    answerPage(kMakePage, 200, R"({"result":100,"UserData":{"coin":2345,"guild":9}})");
     run(1.0 / 60);
     EXPECT_EQ(scene.childByTag(kUnionMakeTag), nullptr);
     EXPECT_EQ(user().guild, 9);
@@ -255,7 +237,7 @@ TEST_F(UnionPopupsTest, TheDonationAmountStepsAndGoesAsOneEncodedField)
     tapDialogButton(*give, MessageDialog::kOkButton);
     EXPECT_EQ(heldFor(kManagePage), std::vector<std::string>{"useridx=42&guestidx=guest-0001&type=200&gcoin=500%"
                                                              "26type%3d999&gabp=0&gpup=0"});
-    answerPage(kManagePage, R"({"result":400})");
+    answerPage(kManagePage, 200, R"({"result":400})");
     run(0.5);
     EXPECT_EQ(boxText(*give), "An error occured\nPlease try again a few minutes");
     EXPECT_EQ(user().coin, 150000);
@@ -266,7 +248,7 @@ TEST_F(UnionPopupsTest, ADonationReadsTheGoldRefreshesOnceAndStaysOpen)
 {
     user().coin = 5000;
     UnionLayer& scene = enter(3);
-    answerPage(kListPage, R"({"result":100})");
+    answerPage(kListPage, 200, R"({"result":100})");
     scene.UnionGiveBox();
     auto* give = scene.childByTag<UnionGiveView>(kUnionGiveTag);
     ASSERT_NE(give, nullptr);
@@ -274,7 +256,7 @@ TEST_F(UnionPopupsTest, ADonationReadsTheGoldRefreshesOnceAndStaysOpen)
     EXPECT_EQ(give->editBox()->string(), "5000");
 
     give->RequestUnionGive("5000", "0", "0");
-    answerPage(kManagePage, R"({"result":100,"UserData":{"coin":0}})");
+    answerPage(kManagePage, 200, R"({"result":100,"UserData":{"coin":0}})");
     EXPECT_EQ(user().coin, 0);
     EXPECT_EQ(heldFor(kListPage).size(), 1u);
     run(0.5);
@@ -293,7 +275,7 @@ TEST_F(UnionPopupsTest, TheLevelPopupShowsThePriceAndHandsTheLevelUpToTheScene)
 {
     setKorean(true);
     UnionLayer& scene = enter(3);
-    answerPage(kListPage, R"({"result":100})");
+    answerPage(kListPage, 200, R"({"result":100})");
     scene.UnionLevelBox();
     auto* level = scene.childByTag<UnionLevelView>(kUnionLevelTag);
     ASSERT_NE(level, nullptr);
@@ -302,7 +284,8 @@ TEST_F(UnionPopupsTest, TheLevelPopupShowsThePriceAndHandsTheLevelUpToTheScene)
               std::vector<std::string>{"useridx=42&language=kr&usertype=1&verm=3&vern=0&verb=1&type=300"});
     EXPECT_EQ(level->status()->string(), "레벨 정보를 불러오는 중입니다.");
 
-    answerPage(kManagePage, R"({"result":110,"level":3,"coin":250000,"messagekr":"최대 인원 30명","message":"x"})");
+    answerPage(kManagePage, 200,
+               R"({"result":110,"level":3,"coin":250000,"messagekr":"최대 인원 30명","message":"x"})");
     EXPECT_EQ(level->levelFrom()->string(), "연맹 레벨 2 --->");
     EXPECT_EQ(level->levelTo()->string(), "연맹 레벨 3");
     EXPECT_EQ(level->price()->string(), "레벨UP 비용 250,000G ");
@@ -329,7 +312,7 @@ TEST_F(UnionPopupsTest, ALevelFailureShowsItsTextAndNoButton)
     auto* level = scene.childByTag<UnionLevelView>(kUnionLevelTag);
     ASSERT_NE(level, nullptr);
     run(1.0 / 60);
-    answerPage(kManagePage, R"({"result":601})");
+    answerPage(kManagePage, 200, R"({"result":601})");
     EXPECT_EQ(level->levelFrom()->string(), "An Error occured.\nPlease try again\nin a few minutes.");
     EXPECT_FALSE(level->levelUpButton()->isVisible());
     EXPECT_TRUE(level->status()->isVisible());
@@ -340,7 +323,7 @@ TEST_F(UnionPopupsTest, ALevelFailureShowsItsTextAndNoButton)
 TEST_F(UnionPopupsTest, TheBuffShopListsOffersCountsDownAndBuysThroughTheScene)
 {
     UnionLayer& scene = enter(3);
-    answerPage(kListPage, R"({"result":100})");
+    answerPage(kListPage, 200, R"({"result":100})");
     scene.UnionBuffBox();
     auto* buffs = scene.childByTag<UnionBuffView>(kUnionBuffTag);
     ASSERT_NE(buffs, nullptr);
@@ -349,11 +332,12 @@ TEST_F(UnionPopupsTest, TheBuffShopListsOffersCountsDownAndBuysThroughTheScene)
               std::vector<std::string>{"useridx=42&language=en&usertype=31&verm=3&vern=0&verb=1&type=310"});
 
     const int now = user().getTime();
-    answerPage(kManagePage, fmt::format(R"({{"result":120,"buff":[
+    answerPage(kManagePage, 200,
+               fmt::format(R"({{"result":120,"buff":[
         {{"idx":1,"type":1,"value":5,"message":"Attack +5%","messagekr":"공격","enable":0,"endtime":{},"coin":50000,"length":24}},
         {{"idx":2,"type":0}},
         {{"idx":4,"type":6,"value":10,"message":"Gold +10%","messagekr":"골드","enable":1,"endtime":0,"coin":1500000,"length":193}}]}})",
-                                        now + 3661));
+                           now + 3661));
     ASSERT_EQ(buffs->offers().count, 2);
     EXPECT_FALSE(buffs->status()->isVisible());
     const std::vector<std::string> texts = kittest::textsUnder(*buffs);
@@ -374,7 +358,7 @@ TEST_F(UnionPopupsTest, TheBuffShopListsOffersCountsDownAndBuysThroughTheScene)
     EXPECT_EQ(scene.childByTag(kUnionBuffTag), nullptr);
     EXPECT_EQ(heldFor(kManagePage), std::vector<std::string>{"useridx=42&type=311&&bidx=4"});
     // The answer is the scene's, after the pop-up has gone.
-    answerPage(kManagePage, R"({"result":640})");
+    answerPage(kManagePage, 200, R"({"result":640})");
     EXPECT_NE(scene.childByTag(QuestDialogTag), nullptr);
 }
 
@@ -385,7 +369,7 @@ TEST_F(UnionPopupsTest, ABuffFailureSaysSoAndListsNothing)
     auto* buffs = scene.childByTag<UnionBuffView>(kUnionBuffTag);
     ASSERT_NE(buffs, nullptr);
     run(1.0 / 60);
-    answerPage(kManagePage, R"({"result":601,"buff":[{"idx":1,"type":1,"enable":1}]})");
+    answerPage(kManagePage, 200, R"({"result":601,"buff":[{"idx":1,"type":1,"enable":1}]})");
     EXPECT_EQ(buffs->offers().count, 0);
     EXPECT_EQ(buffs->status()->string(), "Loading failed.");
     EXPECT_TRUE(buffs->status()->isVisible());

@@ -43,14 +43,8 @@ protected:
 
     UnionLayer& enter()
     {
-        auto scene = ke::Node::make<ke::Scene>();
-        auto main = ke::Node::make<UnionLayer>();
-        main->init();
-        scene->addChild(main, 0, MainLayerTag);
-        stage_->runWithScene(scene);
-        run(1.0 / 60);
-        layer = main.get();
-        return *main;
+        layer = runMainLayer<UnionLayer>();
+        return *layer;
     }
 
     std::vector<std::string> bodies(std::string_view page)
@@ -64,18 +58,7 @@ protected:
 
     void answer(std::string_view page, long status, std::string body)
     {
-        auto it = std::find_if(transport_->held.begin(), transport_->held.end(),
-                               [page](const auto& h) { return h.request.url.ends_with(page); });
-        ASSERT_NE(it, transport_->held.end()) << "no request for " << page;
-        auto request = std::move(*it);
-        transport_->held.erase(it);
-        ke::HttpResponse response;
-        response.tag = request.request.tag;
-        response.status = status;
-        response.succeeded = status == 200;
-        response.body = std::move(body);
-        request.done(std::move(response));
-        stage_->http().deliver();
+        answerPage(page, status, std::move(body));
         run(1.0 / 60);
     }
 

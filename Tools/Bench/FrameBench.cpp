@@ -12,6 +12,7 @@
 //   heapGrowth, textureGrowth   after 200 rounds of the scenes against after 10 (within 1.02)
 
 #include "Classes/Dungeon/DungeonLayer.h"
+#include "Classes/Kit/Layout.h"
 #include "Classes/Kit/LoadingScene.h"
 #include "Classes/State/UserData.h"
 #include "Engine/Files.h"
@@ -279,7 +280,7 @@ public:
             plate->setScale(0.15f);
             plate->setPosition(50, 45);
             cell->addChild(plate, 0, 1);
-            auto label = ke::Label::create("", "Fonts/AuctionGothic_Medium.ttf", 24);
+            auto label = ke::Label::create("", kGameFont, 24);
             label->setPosition(500, 45);
             cell->addChild(label, 1, 2);
         }

@@ -475,7 +475,7 @@ BuildResult build(const BuildOptions& o)
                                  progress->done("Json/ and script/ from Data/");
                              }});
     }
-    const fs::path fontOut = o.out / "Fonts" / "AuctionGothic_Medium.ttf";
+    const fs::path fontOut = o.out / kPackagedFont;
     if (fresh({fontOut}, {o.font, o.tool}))
         ++result.upToDate;
     else
@@ -496,7 +496,7 @@ BuildResult build(const BuildOptions& o)
                              fs::create_directories(fontOut.parent_path());
                              fs::copy_file(o.font, fontOut.string() + ".part", fs::copy_options::overwrite_existing);
                              fs::rename(fontOut.string() + ".part", fontOut);
-                             progress->done("Fonts/AuctionGothic_Medium.ttf");
+                             progress->done(kPackagedFont);
                          }});
 
     // -- pictures --

@@ -8,6 +8,8 @@
 
 namespace kvres
 {
+// Where the packaged font goes, under the output folder: the name the game asks for.
+inline constexpr const char* kPackagedFont = "Fonts/AuctionGothic_Medium.ttf";
 
 struct BuildOptions
 {

@@ -19,7 +19,8 @@ int main(int argc, char** argv)
     app.add_option("--source", source, "The Resources folder of the repository")->required();
     app.add_option("--icons", icons, "icons.json of the game-icons set (Tools/fetch-icons fetches it)")->required();
     app.add_option("--out", out, "Where the packaged resources go")->required();
-    app.add_option("--font", font, "The font copied as Fonts/AuctionGothic_Medium.ttf; SVG text uses its folder")
+    app.add_option("--font", font,
+                   std::string("The font copied as ") + kvres::kPackagedFont + "; SVG text uses its folder")
         ->capture_default_str();
     app.add_option("--jobs,-j", jobs, "Pictures and sounds made at once")
         ->capture_default_str()

@@ -1,0 +1,36 @@
+#include "Classes/Kit/Pieces.h"
+
+ke::LabelPtr MakeLabel(std::string_view text, float size, ke::Vec2 at, ke::Vec2 anchor, ke::Color3 colour)
+{
+    auto label = ke::Label::create(text, kGameFont, size);
+    label->setAnchorPoint(anchor);
+    label->setPosition(at);
+    label->setColor(colour);
+    return label;
+}
+
+ke::Label* AddLabel(ke::Node& parent, std::string_view text, float size, ke::Vec2 at, ke::Vec2 anchor,
+                    ke::Color3 colour, int z, int tag)
+{
+    ke::LabelPtr label = MakeLabel(text, size, at, anchor, colour);
+    ke::Label* added = label.get();
+    parent.addChild(std::move(label), z, tag);
+    return added;
+}
+
+ke::SpritePtr MakePicture(const std::string& file, ke::Vec2 at, ke::Vec2 anchor)
+{
+    auto sprite = ke::Sprite::create(file);
+    sprite->setAnchorPoint(anchor);
+    sprite->setPosition(at);
+    return sprite;
+}
+
+ke::SpritePtr MakeFrame(const std::string& frame, ke::Vec2 at, ke::Vec2 anchor, float scale)
+{
+    auto sprite = ke::Sprite::createWithFrame(frame);
+    sprite->setAnchorPoint(anchor);
+    sprite->setPosition(at);
+    sprite->setScale(scale);
+    return sprite;
+}

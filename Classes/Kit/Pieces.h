@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Classes/Kit/Layout.h"
+#include "Engine/Label.h"
+#include "Engine/Node.h"
+#include "Engine/Sprite.h"
+
+#include <string>
+#include <string_view>
+
+// The labels and pictures that the screens' build functions put up, anchored and placed in one call.
+
+// A label in the game's font.
+ke::LabelPtr MakeLabel(std::string_view text, float size, ke::Vec2 at, ke::Vec2 anchor = Anchor::Centre,
+                       ke::Color3 colour = ke::kWhite);
+// The same label added to `parent`; the label it added.
+ke::Label* AddLabel(ke::Node& parent, std::string_view text, float size, ke::Vec2 at, ke::Vec2 anchor,
+                    ke::Color3 colour, int z, int tag = ke::kNoTag);
+// A packaged picture.
+ke::SpritePtr MakePicture(const std::string& file, ke::Vec2 at, ke::Vec2 anchor = Anchor::Centre);
+// A frame of a loaded sheet.
+ke::SpritePtr MakeFrame(const std::string& frame, ke::Vec2 at, ke::Vec2 anchor = Anchor::Centre, float scale = 1);

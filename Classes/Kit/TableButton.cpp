@@ -1,0 +1,18 @@
+#include "Classes/Kit/TableButton.h"
+
+#include <fmt/format.h>
+
+#include <string>
+
+std::shared_ptr<ke::MenuItemPicture> MakeTableButton(const char* stem, const char* normal, const char* selected,
+                                                     bool fromFiles, bool korean, ke::NodeCallback tapped)
+{
+    if (stem)
+    {
+        const std::string worded = fmt::format("btn_{}_{}_", stem, korean ? "kr" : "en");
+        return ke::MenuItemPicture::fromFrames(worded + "normal.png", worded + "selected.png", std::move(tapped));
+    }
+    if (fromFiles)
+        return ke::MenuItemPicture::fromFiles(normal, selected, std::move(tapped));
+    return ke::MenuItemPicture::fromFrames(normal, selected, std::move(tapped));
+}
