@@ -4,6 +4,7 @@
 #include "Classes/Bridge/SoundManager.h"
 #include "Classes/Dungeon/DungeonLayer.h"
 #include "Classes/Kit/Layout.h"
+#include "Classes/Kit/Pieces.h"
 #include "Classes/State/UserData.h"
 #include "Classes/Support/Random.h"
 #include "Engine/Action.h"

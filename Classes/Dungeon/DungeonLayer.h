@@ -56,9 +56,6 @@ inline constexpr int kTitleBannerTag = 81123;
 
 using combat::BattleCounters;
 
-// The frames of an animation drawn from whole picture files.
-std::vector<ke::FramePtr> FramesFromFiles(const std::vector<std::string>& files);
-
 // The dungeon scene: the dungeon list, and the walk through the chosen dungeon one step at a time, with its fights,
 // healing, pause and the end of a run. Written in several files, one for each thing it does:
 //   DungeonLayer.cpp        entering, leaving, the two modes, the per-frame step, touches and the buttons

@@ -92,23 +92,6 @@ ke::LabelPtr makeHudLabel(const std::string& text, float size, ke::Vec2 at, ke::
 }
 } // namespace
 
-std::vector<ke::FramePtr> FramesFromFiles(const std::vector<std::string>& files)
-{
-    std::vector<ke::FramePtr> frames;
-    for (const std::string& file : files)
-    {
-        ke::TexturePtr texture = ke::stage().textures().get(file);
-        if (!texture)
-        {
-            KE_ASSERT(texture);
-            continue;
-        }
-        const ke::Rect whole(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height()));
-        frames.push_back(std::make_shared<ke::SpriteFrame>(texture, whole, file));
-    }
-    return frames;
-}
-
 // ---- Backgrounds ------------------------------------------------------------------------------------------------
 
 void DungeonLayer::InitBackground(int picture)

@@ -160,9 +160,3 @@ void DungeonListView::reserveDungeonListDataUpdate()
 {
     reloadRowsAfter(kReloadTimer, kReloadDelay);
 }
-
-void DungeonListView::CreateCloseButton()
-{
-    // The list closes with the scene's own buttons; this menu stays empty.
-    addChild(ke::Menu::create(), 10);
-}

@@ -72,5 +72,4 @@ public:
     // Drops a dungeon from the rows; with none left, says so.
     void removeDungeonListFromList(int index);
     void reserveDungeonListDataUpdate();
-    void CreateCloseButton();
 };

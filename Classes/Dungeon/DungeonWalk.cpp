@@ -6,6 +6,7 @@
 #include "Classes/Bridge/SoundManager.h"
 #include "Classes/Dungeon/DungeonLayer.h"
 #include "Classes/Kit/Layout.h"
+#include "Classes/Kit/Pieces.h"
 #include "Classes/Kit/QuestDialog.h"
 #include "Classes/State/Reply.h"
 #include "Classes/State/ServerCall.h"

@@ -7,6 +7,7 @@
 #include "Classes/Field/FieldPageLayer.h"
 #include "Classes/Field/FieldResult.h"
 #include "Classes/Field/FieldRules.h"
+#include "Classes/Kit/Pieces.h"
 #include "Classes/State/Reply.h"
 #include "Classes/State/ServerCall.h"
 #include "Classes/State/UserData.h"
@@ -340,17 +341,10 @@ void FieldLayer::playEffect_attack(int kind, int slot)
     if (!territory)
         return;
     const AttackEffect& effect = kAttackEffects[kind];
-    std::vector<ke::FramePtr> frames;
+    std::vector<std::string> files;
     for (int n = 1; n <= effect.frames; ++n)
-    {
-        const std::string file = fmt::sprintf(effect.pictures, n);
-        if (ke::TexturePtr texture = ke::stage().textures().get(file))
-            frames.push_back(std::make_shared<ke::SpriteFrame>(
-                texture, ke::Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())),
-                file));
-        else
-            KE_ASSERT(texture);
-    }
+        files.push_back(fmt::sprintf(effect.pictures, n));
+    std::vector<ke::FramePtr> frames = FramesFromFiles(files);
     auto sprite = ke::Sprite::create(fmt::sprintf(effect.pictures, 1));
     sprite->setPosition(static_cast<float>(territory->posx), static_cast<float>(territory->posy));
     sprite->setScale(kEffectScale);

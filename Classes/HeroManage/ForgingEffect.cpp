@@ -2,6 +2,7 @@
 
 #include "Classes/Bridge/SoundManager.h"
 #include "Classes/HeroManage/ReinforceRules.h"
+#include "Classes/Kit/Pieces.h"
 #include "Engine/Log.h"
 #include "Engine/Sprite.h"
 #include "Engine/Stage.h"
@@ -15,18 +16,7 @@ constexpr int kForgingPictures = 14;
 
 ke::TweenPtr PictureAnimation(const std::vector<std::string>& files, std::source_location where)
 {
-    std::vector<ke::FramePtr> frames;
-    for (const std::string& file : files)
-    {
-        ke::TexturePtr texture = ke::stage().textures().get(file);
-        if (!texture)
-        {
-            ke::assertionFailed(where);
-            continue;
-        }
-        const ke::Rect whole(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height()));
-        frames.push_back(std::make_shared<ke::SpriteFrame>(texture, whole, file));
-    }
+    std::vector<ke::FramePtr> frames = FramesFromFiles(files, where);
     if (frames.size() != files.size())
         return ke::wait(kEffectPictureSeconds * static_cast<float>(files.size()));
     return ke::animate(std::move(frames), kEffectPictureSeconds);

@@ -3,6 +3,7 @@
 #include "Classes/Kit/BaseLayer.h"
 #include "Classes/Kit/CallWithNode.h"
 #include "Classes/Kit/PopupView.h"
+#include "Engine/Menu.h"
 #include "Engine/Stage.h"
 #include "Engine/TableView.h"
 
@@ -14,6 +15,7 @@
 
 // The tag of a list's table among the list's children.
 inline constexpr int kListTableTag = 100;
+inline constexpr int kListCloseMenuZ = 10;
 
 // What every scrolling list of a screen shares: its items, the table that shows them with reused rows, the owner's
 // two callbacks, and a reload a moment later. `View` is the list itself and `Cell` its row: a row builds its
@@ -59,6 +61,9 @@ public:
 
     const std::vector<Item>& items() const { return items_; }
     ke::TableView* table() const { return table_.get(); }
+
+    // The list closes with its screen's own buttons; this menu stays empty.
+    void CreateCloseButton() { addChild(ke::Menu::create(), kListCloseMenuZ); }
 
 protected:
     explicit ListTable(ke::Size cellSize) : cellSize_(cellSize) {}

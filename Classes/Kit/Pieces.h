@@ -5,8 +5,10 @@
 #include "Engine/Node.h"
 #include "Engine/Sprite.h"
 
+#include <source_location>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The labels and pictures that the screens' build functions put up, anchored and placed in one call.
 
@@ -20,3 +22,7 @@ ke::Label* AddLabel(ke::Node& parent, std::string_view text, float size, ke::Vec
 ke::SpritePtr MakePicture(const std::string& file, ke::Vec2 at, ke::Vec2 anchor = Anchor::Centre);
 // A frame of a loaded sheet.
 ke::SpritePtr MakeFrame(const std::string& frame, ke::Vec2 at, ke::Vec2 anchor = Anchor::Centre, float scale = 1);
+// Whole packaged pictures as the frames of an animation. A picture that cannot be read is left out and writes an
+// assertion line naming the caller.
+std::vector<ke::FramePtr> FramesFromFiles(const std::vector<std::string>& files,
+                                          std::source_location where = std::source_location::current());
