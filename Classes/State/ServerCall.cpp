@@ -70,14 +70,28 @@ ServerCall& ServerCall::build()
         .field("verb", kVersionBuild);
 }
 
-bool ServerCall::isPlainAddress(std::string_view address)
+bool ServerCall::isUsableAddress(std::string_view address)
 {
-    if (address.empty())
+    const std::size_t slash = address.find('/');
+    const std::string_view host = address.substr(0, slash);
+    if (host.empty())
         return false;
-    for (const char c : address)
+    for (const char c : host)
     {
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
                            c == '-' || c == ':' || c == '[' || c == ']';
+        if (!plain)
+            return false;
+    }
+    if (slash == std::string_view::npos)
+        return true;
+    // The characters a path segment may hold, but "@": no query, no fragment, no blank, backslash or control
+    // character that a server or proxy could read as the end of the path or of the request line.
+    static constexpr std::string_view kPathMarks = "/-._~!$&'()*+,;=:%";
+    for (const char c : address.substr(slash))
+    {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           kPathMarks.find(c) != std::string_view::npos;
         if (!plain)
             return false;
     }
@@ -86,11 +100,14 @@ bool ServerCall::isPlainAddress(std::string_view address)
 
 std::string ServerCall::url() const
 {
-    const std::string& address = addressGiven_ ? address_ : UserData::getInstance().serverAddress;
-    // An address from the server list that would reach another page, or smuggle in a user name, is not used.
-    if (!isPlainAddress(address))
+    std::string_view address = addressGiven_ ? address_ : UserData::getInstance().serverAddress;
+    // An address from the server list that would reach another host, or smuggle in a user name, is not used.
+    if (!isUsableAddress(address))
         return {};
-    return "http://" + address + page_;
+    // "host/realm/" and "host/realm" start the same pages.
+    while (address.ends_with('/'))
+        address.remove_suffix(1);
+    return "http://" + std::string(address) + page_;
 }
 
 void ServerCall::sendWith(Handler handler) const

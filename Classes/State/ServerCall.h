@@ -65,8 +65,9 @@ public:
 
     void sendWith(Handler handler) const;
 
-    // True for a bare host name or address with an optional port: nothing that could change the page asked for.
-    static bool isPlainAddress(std::string_view address);
+    // True for a host name or address with an optional port and path ("host:8080/realm2"): nothing that could
+    // change the host asked, add a user name, or cut the page off with a query or fragment.
+    static bool isUsableAddress(std::string_view address);
 
 private:
     template <typename T> static std::shared_ptr<T> owner(T* target)

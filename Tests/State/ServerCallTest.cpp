@@ -52,8 +52,17 @@ TEST_F(ServerCallTest, BuildsTheFormBodyAndTheAddress)
     EXPECT_EQ(call.body(), "useridx=42&guestidx=guest-0001&type=3&abp=1&name=%ea%b9%80%20%26%20co&big=5000000000"
                            "&usertype=22&verm=3&vern=0&verb=1");
 
-    // An address that would change the page, the scheme or the user part is not used.
-    for (const char* address : {"", "evil.example/x.php?", "a@b", "host name", "x\r\nHost: y", "h#"})
+    // An address may carry the path that the pages sit under.
+    for (const auto& [address, url] : {std::pair{"game.example:8080/realm2", "http://game.example:8080/realm2/a.php"},
+                                       {"game.example/a/b-c_d.e~f/", "http://game.example/a/b-c_d.e~f/a.php"},
+                                       {"[::1]:9000/r%20s", "http://[::1]:9000/r%20s/a.php"}})
+    {
+        u.serverAddress = address;
+        EXPECT_EQ(ServerCall("/a.php", "a").url(), url) << address;
+    }
+    // An address that would change the host, the scheme or the user part, or cut the page off, is not used.
+    for (const char* address : {"", "/realm", "evil.example/x.php?", "h/x#y", "a@b", "h/u@evil.example", "h/a\\b",
+                                "host name", "h/a b", "x\r\nHost: y", "h/a\tb", "h/a\x7f", "h#", "h/\xc3\xa9"})
     {
         u.serverAddress = address;
         EXPECT_EQ(ServerCall("/a.php", "a").url(), "") << address;
