@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <random>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,17 +35,59 @@ std::string RandomHex(std::size_t digits)
 
 namespace
 {
-bool isGuestKey(std::string_view key)
-{
-    return key.size() == kGuestKeyLength && key.find_first_not_of("0123456789abcdef") == std::string_view::npos;
-}
+// More than any key file holds; a larger file is not a key.
+constexpr std::size_t kLongestKeyFile = 256;
 
+// The key a file holds, as the server knows it (lower-case digits), or empty. An editor may have added a byte-order
+// mark, a Windows line ending, blanks or capitals around the 32 digits: those still name the same player.
 std::string readKey(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
+    std::string text(kLongestKeyFile + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kLongestKeyFile)
+        return {};
+    std::string_view view = text;
+    if (view.starts_with("\xEF\xBB\xBF"))
+        view.remove_prefix(3);
+    constexpr std::string_view kBlanks = " \t\r\n\v\f";
+    const std::size_t first = view.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos)
+        return {};
+    view = view.substr(first, view.find_last_not_of(kBlanks) - first + 1);
+    if (view.size() != kGuestKeyLength)
+        return {};
     std::string key;
-    std::getline(in, key);
+    for (const char c : view)
+    {
+        const char lower = (c >= 'A' && c <= 'F') ? static_cast<char>(c - 'A' + 'a') : c;
+        if (!((lower >= '0' && lower <= '9') || (lower >= 'a' && lower <= 'f')))
+            return {};
+        key += lower;
+    }
     return key;
+}
+
+// Moves a key file that holds no readable key out of the way under a name of its own, so that whatever it held can
+// still be recovered by hand. The system's reason when it fails, else 0.
+int keepUnreadable(const std::filesystem::path& path)
+{
+    for (int n = 1; n < 1000; ++n)
+    {
+        std::filesystem::path aside = path;
+        aside += n == 1 ? ".unreadable" : ".unreadable." + std::to_string(n);
+        // A link does not replace what an earlier start already kept.
+        if (::link(path.c_str(), aside.c_str()) == 0)
+        {
+            ::unlink(path.c_str());
+            ke::logError("the guest key file {} holds no readable key: kept as {}", path.string(), aside.string());
+            return 0;
+        }
+        if (errno != EEXIST)
+            return errno;
+    }
+    return EEXIST;
 }
 
 // Written beside, flushed and renamed, so that a failure never leaves half a key; never readable by others.
@@ -78,7 +121,7 @@ std::string KeptGuestKey(const std::filesystem::path& dataDir, std::string* prob
         problem->clear();
     const std::filesystem::path path = dataDir / kGuestKeyFile;
     std::string key = readKey(path);
-    if (isGuestKey(key))
+    if (!key.empty())
     {
         // An older copy may have been readable by others.
         ::chmod(path.c_str(), 0600);
@@ -87,7 +130,11 @@ std::string KeptGuestKey(const std::filesystem::path& dataDir, std::string* prob
     key = RandomHex(kGuestKeyLength);
     std::error_code error;
     std::filesystem::create_directories(dataDir, error);
-    if (const int failure = writeKey(path, key))
+    const bool present = std::filesystem::exists(std::filesystem::symlink_status(path, error));
+    int failure = present ? keepUnreadable(path) : 0;
+    if (!failure)
+        failure = writeKey(path, key);
+    if (failure)
     {
         const std::string why = "the guest key cannot be kept in " + dataDir.string() + ": " + std::strerror(failure);
         ke::logError("{}", why);

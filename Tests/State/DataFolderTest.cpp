@@ -10,6 +10,7 @@
 
 #include <SQLiteCpp/Database.h>
 #include <csignal>
+#include <fstream>
 #include <httplib.h>
 #include <linux/capability.h>
 #include <sys/resource.h>
@@ -198,4 +199,51 @@ TEST_F(DataFolderTest, TheOldFilesAreKeptAndTheGameSaysWhatItCannotKeep)
         EXPECT_TRUE(user.LoadUserData());
         EXPECT_EQ(user.launch_total, 5);
     }
+}
+
+// The key file is the player: what an editor or another system did to it must not make the game forget who it is.
+TEST_F(DataFolderTest, AKeyFileIsReadAsTheServerKnowsItAndAnUnreadableOneIsKeptAside)
+{
+    const std::string key = "0123456789abcdef0123456789abcdef";
+    const std::filesystem::path file = writable() / kelvadore::kGuestKeyFile;
+    const auto write = [&](const std::string& text) { std::ofstream(file, std::ios::binary) << text; };
+    const auto read = [](const std::filesystem::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    for (const std::string& held :
+         std::vector<std::string>{key + "\n", key, key + "\r\n", "\xEF\xBB\xBF" + key + "\n",
+                                  "0123456789ABCDEF0123456789abcdef\n", "  \t" + key + " \n\n"})
+    {
+        SCOPED_TRACE(held);
+        write(held);
+        EXPECT_EQ(kelvadore::KeptGuestKey(writable()), key);
+        EXPECT_EQ(read(file), held);
+    }
+
+    std::vector<std::string> errors;
+    ke::setLogSink(
+        [&](ke::LogLevel level, std::string_view, std::string_view line)
+        {
+            if (level == ke::LogLevel::Error)
+                errors.emplace_back(line);
+        });
+    const std::string damaged[] = {"", "0123456789abcdef0123456789abcde\n", key + "0\n",
+                                   "0123456789abcdef 0123456789abcdef", "zz23456789abcdef0123456789abcdef"};
+    for (std::size_t i = 0; i < std::size(damaged); ++i)
+    {
+        SCOPED_TRACE(damaged[i]);
+        write(damaged[i]);
+        const std::string fresh = kelvadore::KeptGuestKey(writable());
+        EXPECT_EQ(fresh.size(), 32u);
+        EXPECT_EQ(read(file), fresh + "\n");
+        // Each start keeps what it found beside the earlier ones.
+        std::filesystem::path aside = file;
+        aside += i == 0 ? ".unreadable" : ".unreadable." + std::to_string(i + 1);
+        EXPECT_EQ(read(aside), damaged[i]);
+        ASSERT_EQ(errors.size(), i + 1);
+        EXPECT_NE(errors.back().find(aside.string()), std::string::npos) << errors.back();
+    }
+    ke::setLogSink(nullptr);
 }
