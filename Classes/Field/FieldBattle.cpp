@@ -124,12 +124,15 @@ void FieldLayer::OnProcessCompleted(const ke::HttpResponse& response)
 void FieldLayer::FollowProgress()
 {
     UserData& user = UserData::getInstance();
-    if (user.fieldidx == pageField_)
+    // Still on the page's field, or moved on from it with its end told already (the next field may wait for a
+    // higher grade): only the map is brought up to date.
+    if (user.fieldidx == pageField_ || endToldField_ == pageField_)
     {
         rearrangeRequested_ = true;
         return;
     }
     // The field on the page is taken.
+    endToldField_ = pageField_;
     const _FieldBaseInfo* taken = user.GetFieldBaseInfo(pageField_);
     if (taken && taken->readScript > 1)
         return openNextStage();
@@ -169,7 +172,7 @@ void FieldLayer::ShowSlotCountdown(int slot, const _TerritoryBaseInfo& territory
     if (hideWholeGauge)
         page_->ChangeGage(slot, 101);
     UserData& user = UserData::getInstance();
-    const protocol::BorderState border = protocol::borderOf(territory, territoryFinder(user, user.fieldidx));
+    const protocol::BorderState border = protocol::borderOf(territory, territoryFinder(user, pageField_));
     if (protocol::isEnemyTerritory(territory.owner) && territory.next_attack_time >= 1 && border.hasBorder &&
         !border.allCastles)
         page_->ChangeTimer(slot, kCountdownCounterattack, territory.next_attack_time - clock);
@@ -182,7 +185,7 @@ void FieldLayer::StepSlots(int now)
     UserData& user = UserData::getInstance();
     for (int slot = 0; slot < kFieldPageSlots; ++slot)
     {
-        const _TerritoryBaseInfo* territory = user.GetTerritoryBaseInfo(user.fieldidx, slot);
+        const _TerritoryBaseInfo* territory = user.GetTerritoryBaseInfo(pageField_, slot);
         if (!territory)
             break;
         ShowSlotCountdown(slot, *territory, now, true);
@@ -194,10 +197,10 @@ void FieldLayer::fieldRearray(int clock)
     arranged_ = true;
     UserData& user = UserData::getInstance();
     setTargetGold(static_cast<int>(user.coin));
-    const auto find = territoryFinder(user, user.fieldidx);
+    const auto find = territoryFinder(user, pageField_);
     for (int slot = 0; slot < kFieldPageSlots; ++slot)
     {
-        _TerritoryBaseInfo* territory = user.GetTerritoryBaseInfo(user.fieldidx, slot);
+        _TerritoryBaseInfo* territory = user.GetTerritoryBaseInfo(pageField_, slot);
         if (!territory)
             break;
         const bool hasBorder = protocol::borderOf(*territory, find).hasBorder;
@@ -219,11 +222,14 @@ void FieldLayer::fieldRearray(int clock)
 void FieldLayer::attack(int slot, bool confirmed)
 {
     UserData& user = UserData::getInstance();
-    const _TerritoryBaseInfo* territory = user.GetTerritoryBaseInfo(user.fieldidx, slot);
+    // A map that still shows a field the player has left has nothing on it to fight for.
+    if (pageField_ != user.fieldidx)
+        return;
+    const _TerritoryBaseInfo* territory = user.GetTerritoryBaseInfo(pageField_, slot);
     if (!territory || !protocol::isAttackableTerritory(territory->owner))
         return;
     touchedTerritory_ = slot;
-    if (!protocol::canAttack(*territory, territoryFinder(user, user.fieldidx)))
+    if (!protocol::canAttack(*territory, territoryFinder(user, pageField_)))
         return;
 
     const int cooldown = user.getRemainBattleTimeField();
@@ -336,8 +342,7 @@ void FieldLayer::playEffect_attack(int kind, int slot)
 {
     if (kind < 0 || kind >= static_cast<int>(std::size(kAttackEffects)))
         return;
-    UserData& user = UserData::getInstance();
-    const _TerritoryBaseInfo* territory = user.GetTerritoryBaseInfo(user.fieldidx, slot);
+    const _TerritoryBaseInfo* territory = UserData::getInstance().GetTerritoryBaseInfo(pageField_, slot);
     if (!territory)
         return;
     const AttackEffect& effect = kAttackEffects[kind];

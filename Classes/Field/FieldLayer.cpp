@@ -57,6 +57,7 @@ void FieldLayer::onEnter()
     titleShowing_ = false;
     arranged_ = false;
     endScriptPending_ = false;
+    endToldField_ = -1;
     ResetScript();
     rankTimer = 0;
 
@@ -112,7 +113,7 @@ void FieldLayer::onTouchEnded(const ke::Touch& touch)
     std::vector<TerritorySpot> spots;
     for (int slot = 0; slot < kFieldPageSlots; ++slot)
     {
-        const _TerritoryBaseInfo* territory = user.GetTerritoryBaseInfo(user.fieldidx, slot);
+        const _TerritoryBaseInfo* territory = user.GetTerritoryBaseInfo(pageField_, slot);
         if (!territory)
             break;
         spots.push_back({territory->posx, territory->posy});

@@ -62,7 +62,7 @@ public:
     void battleProcess(bool forced);
     void RequestProcess();
     void OnProcessCompleted(const ke::HttpResponse& response);
-    // Focus types, predicted counter-attacks, timers and gauges of the current field, as at `clock`.
+    // Focus types, predicted counter-attacks, timers and gauges of the field on the page, as at `clock`.
     void fieldRearray(int clock);
     // A touched territory: a battle, the instant-battle question or the reason why not.
     void attack(int slot, bool confirmed);
@@ -137,7 +137,11 @@ private:
     bool rearrangeRequested_ = false;
     bool endScriptPending_ = false;
     FieldPageLayer* page_ = nullptr;
+    // The map, its colours and its touches all read this field, which may lag behind the player's own
+    // (`fieldidx`) from the reply that moves them on until the next field opens on the page.
     int pageField_ = 0;
+    // The field whose end has been told: replies that keep showing the player moved on from it tell it no more.
+    int endToldField_ = -1;
     int touchedTerritory_ = -1;
     int attackedTerritory_ = 0;
     int runningScript_ = -1;

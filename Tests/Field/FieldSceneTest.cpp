@@ -375,6 +375,99 @@ TEST_F(FieldSceneTest, ATakenFieldTellsItsEndAndOpensTheNextWhenTheGradeAllows)
     EXPECT_EQ(layer->pageField(), 1);
 }
 
+// Once the last territory falls, every later poll still shows the player on the next field. Whether the next field
+// opens at once, waits for a higher grade, or was reached in a past week, the end of the field is told once and the
+// map, its colours and its touches stay with the field on the page.
+struct TakenField
+{
+    const char* name;
+    int nextGrade;  // the second field's grade; the player's is 6
+    int readScript; // the first field's; above 1 its scripts were told in a past week
+    int lines;      // speech boxes to tap through: the end story, then the grade text
+    int pageAfter;
+};
+
+void PrintTo(const TakenField& taken, std::ostream* out)
+{
+    *out << taken.name;
+}
+
+class FieldTakenTest : public FieldSceneTest, public ::testing::WithParamInterface<TakenField>
+{
+protected:
+    // Lets the next poll go out and answers it with `body`.
+    void nextPoll(const std::string& body)
+    {
+        for (int second = 0; second < 31 && heldCount(kProcess) == 0; ++second)
+            run(1.0);
+        answerProcess(body);
+        run(1.0 / 60);
+    }
+
+    int speechBoxes() const
+    {
+        return static_cast<int>(
+            std::ranges::count_if(layer->children(), [](const auto& c) { return c->tag() == QuestDialogTag; }));
+    }
+
+    // Slot 0 as its field shows it: the first field's castle, or the second field's hurt frontier on its border.
+    void expectFirstSlotOf(int field, const std::string& when)
+    {
+        FieldPageLayer* page = layer->page();
+        EXPECT_EQ(page->field(), field) << when;
+        EXPECT_EQ(page->focusType(0), field == 0 ? kFocusStronghold : kFocusFront) << when;
+        EXPECT_EQ(page->timer(0)->string().starts_with("Recover after"), field == 1) << when;
+    }
+};
+
+TEST_P(FieldTakenTest, TheEndIsToldOnceAndTheMapStaysWithItsField)
+{
+    const TakenField& taken = GetParam();
+    UserData& user = UserData::getInstance();
+    user.fields[0].readScript = taken.readScript;
+    user.fields[1].open_grade = taken.nextGrade;
+    constexpr int kCamp = 5;
+    SeatTerritory(user, {kFrontier, 1, 9, 600, 360, {kCamp}, 0, 6000, 12000});
+    SeatTerritory(user, {kCamp, 1, 99, 900, 360, {kFrontier}, 1, 3000, 3000});
+    user.territories[kFrontier].hp_full_time = user.getTime() + 600;
+    const std::string movedOn = R"({"result":100,"UserData":{"fieldidx":1}})";
+
+    enterAndSettle();
+    touchTerritory(kVillage);
+    // The last battle of the field, with a short cooldown that runs out while the end is told.
+    answerBattle(R"({"result":100,"UserData":{"fieldidx":1,"battletimefield":)" + std::to_string(user.getTime() + 5) +
+                 R"(,"Territory":[{"index":1,"owner":1},{"index":2,"owner":1},{"index":3,"owner":1}]}})");
+    for (int poll = 0; poll < 3; ++poll)
+    {
+        nextPoll(movedOn);
+        EXPECT_EQ(speechBoxes(), 1) << "poll " << poll;
+        expectFirstSlotOf(0, "before the boxes are tapped");
+    }
+
+    int lines = 0;
+    for (; lines < 10 && speechBoxes() > 0; ++lines)
+        pressOk();
+    EXPECT_EQ(lines, taken.lines);
+    EXPECT_EQ(layer->pageField(), taken.pageAfter);
+
+    for (int poll = 0; poll < 3; ++poll)
+    {
+        nextPoll(movedOn);
+        EXPECT_EQ(speechBoxes(), 0) << "poll " << poll;
+    }
+    EXPECT_FALSE(layer->isBusy());
+    expectFirstSlotOf(taken.pageAfter, "after the polls");
+    // The second field's frontier is fought for only when its map is the one drawn.
+    touchTerritory(kFrontier);
+    EXPECT_EQ(heldCount(kBattle), taken.pageAfter == 1 ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Campaign, FieldTakenTest,
+                         ::testing::Values(TakenField{"NextFieldOpens", 5, 1, 2, 1},
+                                           TakenField{"GradeTooLow", 12, 1, 3, 0},
+                                           TakenField{"ToldInAPastWeekGradeTooLow", 12, 2, 1, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(FieldSceneTest, ScriptsEndAtTheirFirstMissingLine)
 {
     UserData& user = UserData::getInstance();
