@@ -209,6 +209,11 @@ private:
         set(CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
         set(CURLOPT_NOSIGNAL, 1L);
         set(CURLOPT_TCP_NODELAY, 1L);
+        // A request goes out once. curl sends a request again by itself when a kept-open connection dies before
+        // the first byte of the reply, though the server may have read it and acted (an upgrade paid twice). On a
+        // connection of its own, closed after the reply, that death is an ordinary failure of this request.
+        set(CURLOPT_FRESH_CONNECT, 1L);
+        set(CURLOPT_FORBID_REUSE, 1L);
         set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxReplyBytes_));
         set(CURLOPT_WRITEFUNCTION, &collect);
         set(CURLOPT_WRITEDATA, &transfer);

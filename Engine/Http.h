@@ -24,7 +24,8 @@ struct HttpResponse
     std::string error; // why it failed, for the log
 };
 
-// Sends requests off the main thread. Implementations call `done` exactly once per request, on any thread.
+// Sends requests off the main thread. Implementations send a request at most once, never again by themselves (the
+// server may have acted on it), and call `done` exactly once per request, on any thread.
 class HttpTransport
 {
 public:
@@ -60,7 +61,7 @@ private:
     std::shared_ptr<Shared> shared_;
 };
 
-// A transport over libcurl, on worker threads, with a cap on the reply's size.
+// A transport over libcurl, on worker threads, with a cap on the reply's size and a new connection for each request.
 std::unique_ptr<HttpTransport> makeCurlTransport(size_t maxReplyBytes = size_t{8} * 1024 * 1024);
 
 } // namespace ke

@@ -1,4 +1,5 @@
 #include "Engine/Http.h"
+#include "Tests/Harness/HangUpServer.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -218,6 +219,32 @@ TEST_F(HttpTest, EveryFailureEndsInOneFailedCompletion)
             EXPECT_EQ(outcome.response.status, c.status);
         }
     }
+    EXPECT_EQ(client.outstanding(), 0u);
+}
+
+// A kept-alive connection that dies once the server has read the request: the request may have been carried out,
+// so it must not go out again, and the completion is a failure with no reply.
+TEST_F(HttpTest, ARequestWhoseConnectionDiesUnansweredIsSentOnceAndFails)
+{
+    HangUpServer hangUp([](const HangUpServer::Request& request) -> std::optional<std::string>
+                        { return request.body == "first" ? std::optional<std::string>("kept") : std::nullopt; });
+    const std::string url = "http://" + hangUp.address() + "/item_upgrade.php";
+    for (const char* body : {"first", "second"})
+    {
+        send(body, url, body);
+        client.waitForReplies(10);
+        client.deliver();
+    }
+
+    EXPECT_TRUE(outcomes["first"].response.succeeded) << outcomes["first"].response.error;
+    EXPECT_EQ(outcomes["first"].response.body, "kept");
+    const Outcome& second = outcomes["second"];
+    EXPECT_EQ(second.completions, 1);
+    EXPECT_FALSE(second.response.succeeded);
+    EXPECT_EQ(second.response.status, 0);
+    EXPECT_FALSE(second.response.error.empty());
+    const auto requests = hangUp.requests();
+    EXPECT_EQ(std::count_if(requests.begin(), requests.end(), [](const auto& r) { return r.body == "second"; }), 1);
     EXPECT_EQ(client.outstanding(), 0u);
 }
 

@@ -5,7 +5,10 @@
 #include "Classes/HeroManage/HeroRules.h"
 #include "Classes/HeroManage/HeroSkillView.h"
 #include "Classes/Kit/QuestDialog.h"
+#include "Tests/Harness/HangUpServer.h"
 #include "Tests/HeroManage/MenuOverHttpFixture.h"
+
+#include <httplib.h>
 
 using namespace kittest;
 
@@ -87,4 +90,33 @@ TEST_F(ReinforceOverHttpTest, UpgradeEnchantAndTrainAgainstTheServer)
     EXPECT_FALSE(skills->infoLabel()->isVisible());
     skills->onBack();
     EXPECT_EQ(menu_->childByTag(kHeroPopupTag), nullptr);
+}
+
+// Behind a proxy that drops the line once it has passed an upgrade on: the server has the upgrade once, and the menu
+// takes the silence for a failed request.
+TEST_F(ReinforceOverHttpTest, AnUpgradeWhoseLineDropsReachesTheServerOnceAndFails)
+{
+    httplib::Client game("127.0.0.1", port_);
+    HangUpServer proxy(
+        [&](const HangUpServer::Request& request) -> std::optional<std::string>
+        {
+            auto reply = game.Post(request.path, request.body, "application/x-www-form-urlencoded");
+            if (!reply || request.path == "/item_upgrade.php")
+                return std::nullopt;
+            return reply->body;
+        });
+    // The player plays through the proxy from the login on, so that the upgrade goes out on a line kept open.
+    port_ = proxy.port();
+    enterMenu();
+    const int64_t gold = UserData::getInstance().coin;
+
+    menu_->selectWeapon(0);
+    press(MenuTag::Upgrade);
+    settle();
+    EXPECT_EQ(proxy.seen("/item_upgrade.php"), 1);
+    EXPECT_EQ(menu_->childByTag(LoadingOverlayTag), nullptr);
+    EXPECT_EQ(speech(), "An Error occured to upgrade.\nPlease try again in a few minutes.");
+    EXPECT_EQ(UserData::getInstance().coin, gold) << "no reply, nothing applied";
+    closeBoxes();
+    EXPECT_FALSE(menu_->isBusy());
 }

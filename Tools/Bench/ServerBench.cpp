@@ -1,8 +1,11 @@
 // What the game server costs a player: whole requests over loopback HTTP, each against the floor it stands on.
 //   vsBarePage         an upgrade against a bare page that commits one row (at most 5)
+//   gameVsKeptLine     an upgrade sent by the game's own HTTP client, on a new connection each time, against the
+//                      same over one connection kept open (the price of never sending a request twice)
 //   upgradeGrowth      an upgrade with 100,000 players against 100 (at most 2)
 //   rankingGrowth      the leader boards with 100,000 players against 100 (at most 10)
 
+#include "Engine/Http.h"
 #include "Protocol/Json.h"
 #include "Protocol/Scramble.h"
 #include "Protocol/UrlCoding.h"
@@ -15,6 +18,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -81,8 +85,6 @@ public:
         return result ? result->body : std::string();
     }
 
-    // The mean time of a request, over enough of them to be steady; the sword goes back to level 0 between
-    // rounds, so that no upgrade is refused for being at the top.
     // The result code of a reply, for making sure that what is timed is not a refusal.
     static int resultOf(const std::string& reply)
     {
@@ -92,23 +94,27 @@ public:
         return protocol::JsonView(document)["result"].toInt().value_or(-1);
     }
 
+    // Over the one connection of the benchmark's own client, kept open.
     double upgradeSeconds(int rounds)
     {
-        const std::string body = "useridx=" + std::to_string(useridx_) + "&guestidx=" + std::string(kGuestKey) +
-                                 "&type=" + std::to_string(sword_) + "&abp=0&pup=0";
-        Clock::duration total{};
-        for (int round = 0; round < rounds; ++round)
-        {
-            resetSword();
-            const auto start = Clock::now();
-            int answered = 0;
-            for (int i = 0; i < 20; ++i)
-                answered += resultOf(post("/item_upgrade.php", body)) == 100;
-            total += Clock::now() - start;
-            if (answered != 20)
-                throw std::runtime_error("an upgrade was refused");
-        }
-        return std::chrono::duration<double>(total).count() / (rounds * 20);
+        return upgradeSeconds(rounds, [this](const auto& page, const auto& body) { return post(page, body); });
+    }
+
+    // The same upgrades sent as the game sends them: through its HTTP client, waited for one by one.
+    double upgradeSecondsThroughGame(int rounds)
+    {
+        ke::HttpClient http(ke::makeCurlTransport());
+        const std::string root = "http://" + server_.address();
+        return upgradeSeconds(rounds,
+                              [&](const std::string& page, const std::string& body)
+                              {
+                                  std::string reply;
+                                  http.send({root + page, body, "upgrade"},
+                                            [&](const ke::HttpResponse& response) { reply = response.body; });
+                                  http.waitForReplies(15);
+                                  http.deliver();
+                                  return reply;
+                              });
     }
 
     double rankingSeconds(int count)
@@ -121,6 +127,29 @@ public:
     }
 
 private:
+    using Post = std::function<std::string(const std::string& page, const std::string& body)>;
+
+    // The mean time of an upgrade, over enough of them to be steady; the sword goes back to level 0 between
+    // rounds, so that no upgrade is refused for being at the top.
+    double upgradeSeconds(int rounds, const Post& send)
+    {
+        const std::string body = "useridx=" + std::to_string(useridx_) + "&guestidx=" + std::string(kGuestKey) +
+                                 "&type=" + std::to_string(sword_) + "&abp=0&pup=0";
+        Clock::duration total{};
+        for (int round = 0; round < rounds; ++round)
+        {
+            resetSword();
+            const auto start = Clock::now();
+            int answered = 0;
+            for (int i = 0; i < 20; ++i)
+                answered += resultOf(send("/item_upgrade.php", body)) == 100;
+            total += Clock::now() - start;
+            if (answered != 20)
+                throw std::runtime_error("an upgrade was refused");
+        }
+        return std::chrono::duration<double>(total).count() / (rounds * 20);
+    }
+
     void resetSword()
     {
         SQLite::Database db(folder_ / "server.db", SQLite::OPEN_READWRITE);
@@ -228,15 +257,18 @@ void UpgradeRequest(benchmark::State& state)
     if (!world)
         return;
     BarePage bare;
-    double upgrade = 0, floor = 0;
+    double upgrade = 0, floor = 0, throughGame = 0;
     for ([[maybe_unused]] auto _ : state)
     {
         upgrade = world.upgradeSeconds(10);
         floor = bare.seconds(200);
+        throughGame = world.upgradeSecondsThroughGame(10);
     }
     state.counters["upgradeMs"] = upgrade * 1000;
     state.counters["barePageMs"] = floor * 1000;
     state.counters["vsBarePage"] = upgrade / floor;
+    state.counters["throughGameMs"] = throughGame * 1000;
+    state.counters["gameVsKeptLine"] = throughGame / upgrade;
 }
 
 void ManyPlayers(benchmark::State& state)
