@@ -1,5 +1,6 @@
 #include "Server/GameServer.h"
 
+#include "Server/BoundedHttpServer.h"
 #include "Server/Data/BaseData.h"
 #include "Server/Data/Coupons.h"
 #include "Server/Data/Scripts.h"
@@ -26,10 +27,11 @@ namespace kvs
 namespace
 {
 
-// The longest form any page takes is a few hundred bytes.
-constexpr std::size_t kLargestRequest = std::size_t{64} * 1024;
-// Idle connections are dropped soon, so that stopping never waits long for a client that keeps one open.
-constexpr time_t kKeepAliveSeconds = 2;
+// The body of an answer that the HTTP server gives by itself, in the same form as the pages' own refusals.
+std::string answerOfServer(int status)
+{
+    return refusal(status == 404 ? kResultUnknown : status >= 500 ? kResultServerFault : kResultBadField).body;
+}
 
 std::string hostAndPort(const std::string& host, int port)
 {
@@ -65,6 +67,8 @@ std::string listenProblem(const std::string& host, int port)
 
 struct GameServer::Running
 {
+    explicit Running(const ConnectionLimits& limits) : http(limits, answerOfServer) {}
+
     BaseData base;
     Scripts scripts;
     CouponBook coupons;
@@ -74,7 +78,7 @@ struct GameServer::Running
     std::uint8_t scrambleByte = protocol::kDefaultScrambleByte;
     std::string scrambleKey{protocol::kDefaultScrambleKey};
     std::mutex lock; // one request at a time: the clock, the random numbers and the database are not shared
-    httplib::Server http;
+    BoundedHttpServer http;
     std::thread listener;
     std::atomic<bool> listenerDone = false;
     int listeningSocket = -1;
@@ -130,7 +134,7 @@ Started GameServer::start(const ServerSettings& settings, Clock& clock, Random& 
     if (settings.port < 0 || settings.port > 65535)
         return failed(std::to_string(settings.port) + " is not a port");
 
-    auto running = std::make_unique<Running>();
+    auto running = std::make_unique<Running>(settings.connections);
     if (auto problem = running->base.load(settings.baseData))
         return failed("cannot read the base data: " + *problem);
     if (auto problem = startingStateProblem(running->base))
@@ -152,19 +156,11 @@ Started GameServer::start(const ServerSettings& settings, Clock& clock, Random& 
     running->scrambleByte = settings.scramble.byte;
     running->scrambleKey = settings.scramble.key;
 
-    httplib::Server& http = running->http;
+    BoundedHttpServer& http = running->http;
     for (const PageRoute& route : pageRoutes())
         http.Post(std::string(route.path),
                   [&run = *running, &route](const httplib::Request& request, httplib::Response& response)
                   { run.answer(route, request, response); });
-    // Unknown pages, other methods and oversized bodies get a refusal in the same form as the pages' own.
-    http.set_error_handler(
-        [](const httplib::Request&, httplib::Response& response)
-        {
-            if (response.body.empty())
-                response.set_content(refusal(response.status == 404 ? kResultUnknown : kResultBadField).body,
-                                     "application/json; charset=utf-8");
-        });
     // Reusing the address lets a restart follow a stop at once; unlike the library's default, the port is not
     // shared, so a second server on a port in use is refused.
     http.set_socket_options(
@@ -175,8 +171,6 @@ Started GameServer::start(const ServerSettings& settings, Clock& clock, Random& 
             run.listeningSocket = sock;
         });
     http.set_tcp_nodelay(true);
-    http.set_payload_max_length(kLargestRequest);
-    http.set_keep_alive_timeout(kKeepAliveSeconds);
 
     const int port = settings.port == 0 ? http.bind_to_any_port(settings.listenHost)
                                         : (http.bind_to_port(settings.listenHost, settings.port) ? settings.port : -1);
@@ -209,7 +203,7 @@ void GameServer::stop()
 {
     if (!running_)
         return;
-    running_->http.stop();
+    running_->http.halt();
     if (running_->listener.joinable())
         running_->listener.join();
     running_.reset();

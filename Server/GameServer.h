@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Protocol/Scramble.h"
+#include "Server/ConnectionLimits.h"
 #include "Server/Rules/Clock.h"
 
 #include <filesystem>
@@ -19,6 +20,7 @@ struct ServerSettings
     std::filesystem::path scripts;       // the scripted scenes "script_N.json"; a missing folder holds none
     std::filesystem::path coupons;       // the coupon table; without it every coupon is answered 422
     protocol::ScrambleSettings scramble; // the same as the client's
+    ConnectionLimits connections;
 };
 
 struct Started

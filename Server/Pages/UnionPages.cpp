@@ -412,7 +412,7 @@ Reply unionMemberPage(const Form& form, PageContext& context)
         target = in.integer("target", 1, INT_MAX);
     else
         return refusal(kResultBadField);
-    if (!in.ok())
+    if (!in.ok() || !isWellFormedText(text))
         return refusal(kResultBadField);
     const auto a = asker(context, useridx);
     if (!a)
@@ -454,7 +454,7 @@ Reply unionManagePage(const Form& form, PageContext& context)
     else if (type != kLevelInfo && type != kLevelUp && type != kBuffOffers && type != kOpenSignUps &&
              type != kCloseSignUps && type != kDissolve)
         return refusal(kResultBadField);
-    if (!in.ok())
+    if (!in.ok() || !isWellFormedText(text))
         return refusal(kResultBadField);
     const auto a = asker(context, useridx);
     if (!a)
@@ -490,7 +490,7 @@ Reply unionMakePage(const Form& form, PageContext& context)
     const int useridx = in.integer("useridx", 1, INT_MAX);
     const std::string guestKey = in.bytes("guestidx", 1, 256);
     const std::string name = in.text("name", kUnionNameFewestBytes, kUnionNameMostBytes);
-    if (!in.ok())
+    if (!in.ok() || !isWellFormedText(name))
         return refusal(kResultBadField);
     const Caller caller = findCaller(context, useridx, guestKey);
     if (!caller.player)

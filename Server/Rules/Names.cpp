@@ -63,6 +63,14 @@ std::string nameKey(std::string_view name)
     return key;
 }
 
+bool isWellFormedText(std::string_view text)
+{
+    for (std::size_t at = 0; at < text.size();)
+        if (!nextCodePoint(text, at))
+            return false;
+    return true;
+}
+
 bool isUsableName(std::string_view name)
 {
     if (name.size() < kFewestNameBytes)

@@ -18,6 +18,9 @@ inline constexpr std::int64_t kSecondsBetweenRenames = std::int64_t{7} * 24 * 36
 // 3 bytes or more and at most 12 characters, each a letter, a digit or a Hangul syllable; not a reserved word.
 bool isUsableName(std::string_view name);
 
+// Well-formed UTF-8: every text that other players' replies carry must be, or those replies are not JSON.
+bool isWellFormedText(std::string_view text);
+
 // Names are unique without regard to the case of Latin letters.
 std::string nameKey(std::string_view name);
 

@@ -143,6 +143,10 @@ TEST_F(ServerUnionTest, RefusalsAnswerTheirCodeAndChangeNothing)
         {memberPage, master.me() + "&type=401&target=" + std::to_string(master.idx), 617},
         {memberPage, loner.me() + "&type=501&name=hi", 601},
         {memberPage, fellow.me() + "&type=501&name=" + std::string(151, 'a'), 400},
+        // Texts that are not UTF-8 would make every reply that lists them something other than JSON.
+        {memberPage, fellow.me() + "&type=501&name=hi%FF", 400},
+        {managePage, master.me() + "&type=910&name=%C0%AFintro", 400},
+        {make, loner.keyed() + "&name=Guild%ED%A0%80", 400},
         {managePage, loner.keyed() + "&type=200&gcoin=10&gabp=0&gpup=0", 601},
         {managePage, fellow.keyed() + "&type=200&gcoin=0&gabp=0&gpup=0", 400},
         {managePage, fellow.keyed() + "&type=200&gcoin=-5&gabp=0&gpup=0", 400},

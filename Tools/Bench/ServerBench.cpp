@@ -4,6 +4,10 @@
 //                      same over one connection kept open (the price of never sending a request twice)
 //   upgradeGrowth      an upgrade with 100,000 players against 100 (at most 2)
 //   rankingGrowth      the leader boards with 100,000 players against 100 (at most 10)
+//   slowestCrowdedMs   a fresh client's request while 100 connections idle and 100 trickle a header line every
+//                      second, the slowest of them (under 2,000)
+//   peakGrowthMiB      the process's peak resident memory over a 512 MiB body sent with a length and in chunks
+//                      (a few MiB at most: the server reads about 64 KiB of either)
 
 #include "Engine/Http.h"
 #include "Protocol/Json.h"
@@ -13,16 +17,23 @@
 #include "Server/Store/Database.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -78,6 +89,20 @@ public:
         std::filesystem::remove_all(folder_);
     }
     explicit operator bool() const { return useridx_ > 0; }
+    int port() const { return std::stoi(server_.address().substr(server_.address().rfind(':') + 1)); }
+
+    // A leader-board request of a client that has just connected, timed; a negative time when it failed.
+    double freshRankingSeconds()
+    {
+        httplib::Client fresh("127.0.0.1", port());
+        fresh.set_read_timeout(30);
+        const auto start = Clock::now();
+        const auto result = fresh.Post(
+            "/ranking.php", "useridx=" + std::to_string(useridx_) + "&language=en&usertype=1&verm=3&vern=0&verb=1",
+            "application/x-www-form-urlencoded");
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        return result && resultOf(result->body) == 100 ? seconds : -1;
+    }
 
     std::string post(const std::string& page, const std::string& body)
     {
@@ -294,7 +319,131 @@ void ManyPlayers(benchmark::State& state)
     state.counters["rankingMsAt100k"] = rankingMany * 1000;
 }
 
+// A connection to the server that sends what it is told and nothing else.
+class RawConnection
+{
+public:
+    explicit RawConnection(int port) : sock_(::socket(AF_INET, SOCK_STREAM, 0))
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(sock_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+            throw std::runtime_error("cannot connect to the server");
+    }
+    ~RawConnection() { ::close(sock_); }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    bool send(const std::string& text)
+    {
+        for (std::size_t at = 0; at < text.size();)
+        {
+            const ssize_t sent = ::send(sock_, text.data() + at, text.size() - at, MSG_NOSIGNAL);
+            if (sent <= 0)
+                return false;
+            at += static_cast<std::size_t>(sent);
+        }
+        return true;
+    }
+
+private:
+    int sock_;
+};
+
+constexpr const char* kHead = "POST /ranking.php HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+
+void CrowdedServer(benchmark::State& state)
+{
+    World world(state, 100);
+    if (!world)
+        return;
+    double slowest = 0, quiet = 0;
+    for ([[maybe_unused]] auto _ : state)
+    {
+        quiet = world.freshRankingSeconds();
+        std::vector<std::unique_ptr<RawConnection>> idle, slow;
+        for (int i = 0; i < 100; ++i)
+        {
+            idle.push_back(std::make_unique<RawConnection>(world.port()));
+            slow.push_back(std::make_unique<RawConnection>(world.port()));
+            slow.back()->send(kHead);
+        }
+        std::atomic<bool> done = false;
+        std::thread trickle(
+            [&]
+            {
+                for (int line = 0; !done; ++line)
+                {
+                    for (const auto& connection : slow)
+                        connection->send("X-Line-" + std::to_string(line) + ": a\r\n");
+                    for (int i = 0; i < 10 && !done; ++i)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                }
+            });
+        // Over twelve seconds: past the crowd's first wait, and past the deadline of the trickling requests.
+        slowest = 0;
+        for (int i = 0; i < 24; ++i)
+        {
+            const double seconds = world.freshRankingSeconds();
+            slowest = seconds < 0 ? 1e9 : std::max(slowest, seconds);
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+        done = true;
+        trickle.join();
+    }
+    state.counters["quietMs"] = quiet * 1000;
+    state.counters["slowestCrowdedMs"] = slowest * 1000;
+}
+
+// A line of /proc/self/status, in KiB.
+double statusKiB(const std::string& key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(key + ":", 0) == 0)
+            return std::stod(line.substr(key.size() + 1));
+    return 0;
+}
+
+void OversizedBody(benchmark::State& state)
+{
+    World world(state, 100);
+    if (!world)
+        return;
+    constexpr int kMebibytes = 512;
+    const std::string mebibyte(std::size_t{1024} * 1024, 'a');
+    const std::string chunk = "100000\r\n" + mebibyte + "\r\n";
+    double growth = 0, sentLength = 0, sentChunks = 0;
+    for ([[maybe_unused]] auto _ : state)
+    {
+        const double before = statusKiB("VmRSS");
+        std::ofstream("/proc/self/clear_refs") << "5"; // the peak starts again from here
+        const auto offer = [&](const std::string& head, const std::string& piece)
+        {
+            RawConnection connection(world.port());
+            int sent = 0;
+            if (connection.send(head))
+                while (sent < kMebibytes && connection.send(piece))
+                    ++sent;
+            return sent;
+        };
+        sentLength =
+            offer(std::string(kHead) + "Content-Length: " + std::to_string(kMebibytes * mebibyte.size()) + "\r\n\r\n",
+                  mebibyte);
+        sentChunks = offer(std::string(kHead) + "Transfer-Encoding: chunked\r\n\r\n", chunk);
+        growth = (statusKiB("VmHWM") - before) / 1024;
+    }
+    state.counters["peakGrowthMiB"] = growth;
+    state.counters["sentMiBWithLength"] = sentLength;
+    state.counters["sentMiBInChunks"] = sentChunks;
+}
+
 } // namespace
 
 BENCHMARK(UpgradeRequest)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ManyPlayers)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(CrowdedServer)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(OversizedBody)->Iterations(1)->Unit(benchmark::kMillisecond);
