@@ -96,10 +96,18 @@ private:
 namespace
 {
 constexpr int kPageSize = 1024;
-// The glyph index that stands for a replacement mark made from two glyphs, for fonts that have none.
-constexpr uint32_t kReplacementMark = (1u << 21) - 1;
+// Glyph indices of a face are below 2^16. Above them: the bit that marks an index of the fallback face, and the
+// index that stands for a replacement mark made from two glyphs, for fonts that have none.
+constexpr uint32_t kFromFallback = 1u << 20;
+constexpr uint32_t kReplacementMark = kFromFallback - 1;
 // A transparent border on every side of a glyph keeps filtering from reaching its neighbours.
 constexpr int kPadding = 1;
+
+// A glyph index of glyphIndex() as an index of the face that holds it.
+uint32_t faceIndex(uint32_t index)
+{
+    return index & ~kFromFallback;
+}
 
 int toFixed26(float value)
 {
@@ -177,9 +185,13 @@ struct Font::Page
     }
 };
 
-Font::Font(std::shared_ptr<FreeTypeLibrary> library, std::string bytes, std::string name, TextureCache& textures)
-    : library_(std::move(library)), bytes_(std::move(bytes)), name_(std::move(name)), textures_(textures)
+Font::Font(std::shared_ptr<FreeTypeLibrary> library, std::string bytes, std::string name, TextureCache& textures,
+           std::shared_ptr<const Font> fallback)
+    : library_(std::move(library)), bytes_(std::move(bytes)), name_(std::move(name)), textures_(textures),
+      fallback_(std::move(fallback))
 {
+    if (fallback_ && !fallback_->valid())
+        fallback_.reset();
     FT_Face face = nullptr;
     if (!library_ || !library_->get() ||
         FT_New_Memory_Face(library_->get(), reinterpret_cast<const FT_Byte*>(bytes_.data()),
@@ -215,9 +227,17 @@ uint32_t Font::glyphIndex(char32_t code) const
 {
     if (const uint32_t index = FT_Get_Char_Index(face_, code))
         return index;
+    if (fallback_)
+        if (const uint32_t index = FT_Get_Char_Index(fallback_->face_, code); index > 0 && index < kFromFallback)
+            return index | kFromFallback;
     if (code == kReplacementCharacter && diamondIndex_ && questionIndex_)
         return kReplacementMark;
     return boxIndex_;
+}
+
+const Font& Font::holder(uint32_t index) const
+{
+    return index != kReplacementMark && (index & kFromFallback) != 0 ? *fallback_ : *this;
 }
 
 float Font::advance(char32_t code, float points) const
@@ -227,10 +247,11 @@ float Font::advance(char32_t code, float points) const
     uint32_t index = glyphIndex(code);
     if (index == kReplacementMark)
         index = diamondIndex_;
+    const Font& from = holder(index);
     FT_Fixed units = 0;
-    if (FT_Get_Advance(face_, index, FT_LOAD_NO_SCALE, &units) != 0)
+    if (FT_Get_Advance(from.face_, faceIndex(index), FT_LOAD_NO_SCALE, &units) != 0)
         return 0;
-    return static_cast<float>(units) * points / unitsPerEm_;
+    return static_cast<float>(units) * points / from.unitsPerEm_;
 }
 
 float Font::ascender(float points) const
@@ -278,10 +299,12 @@ AtlasGlyph Font::glyph(char32_t code, float points, float outlinePoints)
 
 bool Font::rasterise(uint32_t index, int size, int outline, Bitmap& out)
 {
-    if (FT_Set_Char_Size(face_, 0, size, 72, 72) != 0 ||
-        FT_Load_Glyph(face_, index, FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP) != 0)
+    // A fallback glyph at the same size in points sits on the same baseline: the bitmap is placed from the pen.
+    FT_Face face = holder(index).face_;
+    if (FT_Set_Char_Size(face, 0, size, 72, 72) != 0 ||
+        FT_Load_Glyph(face, faceIndex(index), FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP) != 0)
         return false;
-    FT_GlyphSlot slot = face_->glyph;
+    FT_GlyphSlot slot = face->glyph;
     if (outline == 0)
     {
         if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
@@ -397,7 +420,7 @@ FontPtr FontCache::get(std::string_view name)
     FontPtr font;
     if (auto bytes = files_.readResource(name))
     {
-        font = std::make_shared<Font>(library_, std::move(*bytes), std::string(name), textures_);
+        font = std::make_shared<Font>(library_, std::move(*bytes), std::string(name), textures_, fallback());
         if (!font->valid())
             font.reset();
     }
@@ -406,6 +429,23 @@ FontPtr FontCache::get(std::string_view name)
     // A font that cannot be read is remembered too, so that it is reported once.
     fonts_.emplace(std::string(name), font);
     return font;
+}
+
+std::shared_ptr<const Font> FontCache::fallback()
+{
+    if (fallbackTried_)
+        return fallback_;
+    fallbackTried_ = true;
+    if (auto bytes = files_.readResource(kFallbackFont))
+    {
+        auto font = std::make_shared<Font>(library_, std::move(*bytes), kFallbackFont, textures_);
+        if (font->valid())
+            fallback_ = std::move(font);
+    }
+    if (!fallback_)
+        logLine(LogLevel::Warning, "kelvadore",
+                fmt::format("no fallback font {}: characters the game's font lacks show as boxes", kFallbackFont));
+    return fallback_;
 }
 
 } // namespace ke

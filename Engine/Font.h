@@ -21,6 +21,10 @@ class Files;
 
 inline constexpr char32_t kReplacementCharacter = 0xFFFD;
 
+// Among the packaged resources, the face that draws what a font has no glyph for (accented Latin letters, above
+// all); without it such characters show the font's missing-glyph box.
+inline constexpr const char* kFallbackFont = "Fonts/Fallback.ttf";
+
 // Appends the code points of UTF-8 text. Each malformed or cut-short sequence becomes one U+FFFD and decoding
 // goes on with the next byte that can start a character.
 void decodeUtf8(std::string_view text, std::vector<char32_t>& out);
@@ -50,11 +54,13 @@ struct AtlasGlyph
 class FreeTypeLibrary;
 
 // One TrueType font: metrics that do not depend on the screen, and glyphs rasterised at the real pixel scale
-// into shared atlas pages, so that text stays sharp at any window size.
+// into shared atlas pages, so that text stays sharp at any window size. A character the font lacks is taken from
+// the fallback font, when there is one, at the same size and on the same baseline; the line stays this font's.
 class Font
 {
 public:
-    Font(std::shared_ptr<FreeTypeLibrary> library, std::string bytes, std::string name, TextureCache& textures);
+    Font(std::shared_ptr<FreeTypeLibrary> library, std::string bytes, std::string name, TextureCache& textures,
+         std::shared_ptr<const Font> fallback = nullptr);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
@@ -83,6 +89,8 @@ private:
     struct Bitmap;
 
     uint32_t glyphIndex(char32_t code) const;
+    // The font whose face holds a glyph index of glyphIndex(): this one or the fallback.
+    const Font& holder(uint32_t index) const;
     bool rasterise(uint32_t index, int size, int outline, Bitmap& out);
     bool rasteriseReplacementMark(int size, int outline, Bitmap& out);
     AtlasGlyph place(const Bitmap& bitmap);
@@ -91,6 +99,7 @@ private:
     std::string bytes_;
     std::string name_;
     TextureCache& textures_;
+    std::shared_ptr<const Font> fallback_;
     FT_FaceRec_* face_ = nullptr;
     FT_StrokerRec_* stroker_ = nullptr;
     float unitsPerEm_ = 1000;
@@ -119,10 +128,14 @@ public:
     FontPtr get(std::string_view name);
 
 private:
+    std::shared_ptr<const Font> fallback();
+
     const Files& files_;
     TextureCache& textures_;
     std::shared_ptr<FreeTypeLibrary> library_;
     std::map<std::string, FontPtr, std::less<>> fonts_;
+    std::shared_ptr<const Font> fallback_;
+    bool fallbackTried_ = false;
 };
 
 // A font's measure at one size, for layout.

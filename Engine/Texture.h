@@ -34,6 +34,7 @@ public:
     void uploadRegion(int x, int y, int w, int h, const uint8_t* rgba);
     void keepPixels(std::vector<uint8_t> rgba) { kept_ = std::move(rgba); }
     std::vector<uint8_t>& keptPixels() { return kept_; }
+    const std::vector<uint8_t>& keptPixels() const { return kept_; }
     // Forgets the GL name without deleting it: the context that owned it is gone.
     void forget() { name_ = 0; }
 

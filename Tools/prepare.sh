@@ -11,7 +11,7 @@ PLAY_PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   rapidjson-dev libfreetype-dev libstb-dev libpugixml-dev libcurl4-openssl-dev libfmt-dev libcli11-dev
   libcpp-httplib-dev libsqlitecpp-dev libsqlite3-dev
-  librsvg2-dev libcairo2-dev libsndfile1-dev fonts-nanum
+  librsvg2-dev libcairo2-dev libsndfile1-dev fonts-nanum fonts-dejavu-core
 )
 # What testing needs on top.
 CHECK_PACKAGES=(

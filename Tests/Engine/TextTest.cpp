@@ -2,7 +2,9 @@
 #include "Engine/Label.h"
 #include "Engine/Log.h"
 #include "Engine/Stage.h"
+#include "Hosts/Headless/OffscreenContext.h"
 
+#include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -156,11 +158,18 @@ TEST(DigitAtlas, CharactersMapToCellsFromTheFirst)
     EXPECT_EQ(digitCell('0', '0', 0), -1);
 }
 
-// A stage whose packaged resources hold the game's font; no GL context, so only what is measured is checked.
+// A stage whose packaged resources hold the game's font and the fallback font, with an off-screen GL context for
+// the glyph atlas.
 class TextStage : public ::testing::Test
 {
 protected:
     static constexpr const char* kFont = "Fonts/AuctionGothic_Medium.ttf";
+
+    static std::filesystem::path packaged(const char* name, const char* system)
+    {
+        const std::filesystem::path built = std::filesystem::path(KELVADORE_TEST_RESOURCES) / name;
+        return std::filesystem::exists(built) ? built : std::filesystem::path(system);
+    }
 
     struct SilentTransport final : HttpTransport
     {
@@ -175,10 +184,13 @@ protected:
                    "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_ / "resources/Fonts");
-        std::filesystem::path font = std::filesystem::path(KELVADORE_TEST_RESOURCES) / kFont;
-        if (!std::filesystem::exists(font))
-            font = "/usr/share/fonts/truetype/nanum/NanumBarunGothic.ttf";
-        std::filesystem::copy_file(font, folder_ / "resources" / kFont);
+        std::filesystem::copy_file(packaged(kFont, "/usr/share/fonts/truetype/nanum/NanumBarunGothic.ttf"),
+                                   folder_ / "resources" / kFont);
+        const std::filesystem::path fallback =
+            packaged(kFallbackFont, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+        if (std::filesystem::exists(fallback))
+            std::filesystem::copy_file(fallback, folder_ / "resources" / kFallbackFont);
+        context_ = headless::OffscreenContext::create(64, 64);
         StageServices services;
         services.clock = &clock_;
         services.resources = folder_ / "resources";
@@ -194,10 +206,47 @@ protected:
         std::filesystem::remove_all(folder_);
     }
 
+    bool hasFallback() const { return std::filesystem::exists(folder_ / "resources" / kFallbackFont); }
+
+    std::unique_ptr<headless::OffscreenContext> context_;
     SteppedClock clock_;
     std::filesystem::path folder_;
     std::unique_ptr<Stage> stage_;
 };
+
+// The inked rows of a glyph drawn at a pixel scale of 1: where the lowest lies, from the baseline (negative below
+// it), and how many follow it upwards without a gap: the letter without the accent above it.
+struct Ink
+{
+    float bottom = 0;
+    int body = 0;
+};
+
+Ink inkOf(const AtlasGlyph& glyph)
+{
+    const float page = static_cast<float>(glyph.page->width());
+    const int x0 = static_cast<int>(std::lround(glyph.uv.minX() * page));
+    const int y0 = static_cast<int>(std::lround(glyph.uv.minY() * page));
+    const int w = static_cast<int>(std::lround(glyph.uv.size.width * page));
+    const int h = static_cast<int>(std::lround(glyph.uv.size.height * page));
+    const std::vector<uint8_t>& pixels = glyph.page->keptPixels();
+    const auto inked = [&](int row)
+    {
+        for (int col = 0; col < w; ++col)
+            if (pixels[(static_cast<size_t>(y0 + row) * static_cast<size_t>(page) + static_cast<size_t>(x0 + col)) * 4 +
+                       3] > 128)
+                return true;
+        return false;
+    };
+    Ink ink;
+    int row = h - 1;
+    while (row >= 0 && !inked(row))
+        --row;
+    ink.bottom = glyph.box.minY() + static_cast<float>(h - 1 - row);
+    for (; row >= 0 && inked(row); --row)
+        ++ink.body;
+    return ink;
+}
 
 TEST_F(TextStage, LabelMeasuresWithTheGameFont)
 {
@@ -217,13 +266,64 @@ TEST_F(TextStage, LabelMeasuresWithTheGameFont)
     EXPECT_EQ(label->contentSize(), Size(120, 0));
 }
 
-TEST_F(TextStage, BrokenTextAndMissingGlyphsStillTakeRoom)
+TEST_F(TextStage, AccentedLettersComeFromTheFallbackOnTheGameFontsLine)
 {
+    if (!hasFallback())
+        GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    ASSERT_TRUE(context_);
     auto font = stage_->fonts().get(kFont);
     ASSERT_TRUE(font);
+    const AtlasGlyph box = font->glyph(0x10FFFF, 40);
+    // Each accented letter beside its plain one from the game font: the same baseline, the same height.
+    const struct
+    {
+        char32_t accented, plain;
+    } pairs[] = {{U'Ü', U'U'}, {U'ö', U'o'}, {U'é', U'e'}, {U'ñ', U'n'}};
+    for (const auto& pair : pairs)
+    {
+        const AtlasGlyph accented = font->glyph(pair.accented, 40);
+        ASSERT_TRUE(accented.page) << static_cast<uint32_t>(pair.accented);
+        EXPECT_NE(accented.uv, box.uv) << static_cast<uint32_t>(pair.accented);
+        const Ink drawn = inkOf(accented), plain = inkOf(font->glyph(pair.plain, 40));
+        EXPECT_NEAR(drawn.bottom, plain.bottom, 1) << static_cast<uint32_t>(pair.accented);
+        EXPECT_NEAR(drawn.body, plain.body, 2) << static_cast<uint32_t>(pair.accented);
+        EXPECT_NEAR(font->advance(pair.accented, 40), font->advance(pair.plain, 40), 6)
+            << static_cast<uint32_t>(pair.accented);
+    }
+
+    // Whole words take the game font's line, and about the room of their letters without accents.
+    const struct
+    {
+        const char* accented;
+        const char* plain;
+    } words[] = {{"Über", "Uber"}, {"Ångström", "Angstrom"}, {"café", "cafe"}};
+    for (const auto& word : words)
+    {
+        const Size accented = Label::create(word.accented, kFont, 20)->contentSize();
+        const Size plain = Label::create(word.plain, kFont, 20)->contentSize();
+        EXPECT_FLOAT_EQ(accented.height, plain.height) << word.accented;
+        EXPECT_NEAR(accented.width, plain.width, plain.width * 0.1f) << word.accented;
+    }
+}
+
+TEST_F(TextStage, BrokenTextAndMissingGlyphsStillTakeRoom)
+{
+    // Without the fallback font, as an install without it: one line says so, and what the game font lacks is
+    // drawn as before.
+    std::filesystem::remove(folder_ / "resources" / kFallbackFont);
+    int fallbackLines = 0;
+    setLogSink([&](LogLevel, std::string_view, std::string_view line)
+               { fallbackLines += line.find("fallback") != std::string_view::npos; });
+    auto font = stage_->fonts().get(kFont);
+    setLogSink(nullptr);
+    ASSERT_TRUE(font);
+    EXPECT_EQ(fallbackLines, 1);
     // This font has no replacement mark of its own, and a blank .notdef: both are drawn from other glyphs.
     EXPECT_GT(font->advance(kReplacementCharacter, 20), 10);
     EXPECT_GT(font->advance(0x10FFFF, 20), 10);
+    EXPECT_EQ(font->advance(U'Ü', 20), font->advance(0x10FFFF, 20));
+    ASSERT_TRUE(context_);
+    EXPECT_EQ(font->glyph(U'Ü', 20).uv, font->glyph(0x10FFFF, 20).uv);
 
     auto label = Label::create("A\xFF"
                                "B",

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <thread>
 
@@ -58,10 +59,12 @@ protected:
         write(src / "Json/base.json", "{}");
         write(src / "CREDITS.md", "thanks");
         write(root / "tool", "");
+        write(root / "fallback.ttf", "a face");
         options.source = src;
         options.icons = root / "icons.json";
         options.out = root / "out";
         options.font = kFont;
+        options.fallbackFont = root / "fallback.ttf";
         options.tool = root / "tool";
         options.jobs = 4;
     }
@@ -70,9 +73,9 @@ protected:
 TEST_F(BuildTest, MakesEverythingOnceAndAgainOnlyWhatChanged)
 {
     const BuildResult first = build(options);
-    EXPECT_EQ(first.built, 6); // solo, the sheet, the sound, the data, the credits, the font
+    EXPECT_EQ(first.built, 7); // solo, the sheet, the sound, the data, the credits, the two fonts
     for (const char* file : {"Images/solo.png", "Images/ui.png", "Images/ui.plist", "Sound/beep.wav", "Json/base.json",
-                             "CREDITS.md", "Fonts/AuctionGothic_Medium.ttf"})
+                             "CREDITS.md", "Fonts/AuctionGothic_Medium.ttf", "Fonts/Fallback.ttf"})
         EXPECT_TRUE(fs::exists(options.out / file)) << file;
 
     pugi::xml_document sheet;
@@ -83,12 +86,24 @@ TEST_F(BuildTest, MakesEverythingOnceAndAgainOnlyWhatChanged)
 
     const BuildResult second = build(options);
     EXPECT_EQ(second.built, 0);
-    EXPECT_EQ(second.upToDate, 6);
+    EXPECT_EQ(second.upToDate, 7);
 
     // A newer score makes only its sound again.
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     write(options.source / "Sound/scores/beep.score", "tempo 60\nlength 0.3\nmono\npart beep\n A5:0.1\nend\n");
     EXPECT_EQ(build(options).built, 1);
+}
+
+TEST_F(BuildTest, WithoutTheFallbackFontTheRestIsBuiltAndOneLineSaysSo)
+{
+    options.fallbackFont = root / "none.ttf";
+    std::vector<std::string> lines;
+    options.print = [&](const std::string& line) { lines.push_back(line); };
+    EXPECT_EQ(build(options).built, 6);
+    EXPECT_FALSE(fs::exists(options.out / kPackagedFallbackFont));
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.find("fallback font") != std::string::npos; }),
+              1);
 }
 
 TEST_F(BuildTest, PressedButtonsAreDarkerAndFramesSitWhereTheSheetSays)

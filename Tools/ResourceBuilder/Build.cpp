@@ -497,6 +497,13 @@ BuildResult build(const BuildOptions& o)
                              progress->done(kPackagedFont);
                          }});
 
+    // Without the fallback font the game still plays: what its font lacks shows as boxes.
+    if (fs::is_regular_file(o.fallbackFont))
+        planCopies(o.fallbackFont, o.out / kPackagedFallbackFont, o.tool, first, result.upToDate, progress);
+    else if (o.print)
+        o.print(fmt::format("warning: no fallback font{}: characters the game font lacks will show as boxes",
+                            o.fallbackFont.empty() ? "" : " at " + o.fallbackFont.string()));
+
     // -- pictures --
     Palettes palettes;
     const fs::path paletteFile = art / "palettes.tsv";

@@ -10,14 +10,17 @@ namespace kvres
 {
 // Where the packaged font goes, under the output folder: the name the game asks for.
 inline constexpr const char* kPackagedFont = "Fonts/AuctionGothic_Medium.ttf";
+// Where the fallback font goes: the game draws from it the characters its font has no glyph for.
+inline constexpr const char* kPackagedFallbackFont = "Fonts/Fallback.ttf";
 
 struct BuildOptions
 {
     std::filesystem::path source; // the Resources folder
     std::filesystem::path icons;  // the icon set's icons.json
     std::filesystem::path out;
-    std::filesystem::path font; // copied as the game font; its folder is where SVG text finds fonts
-    std::filesystem::path tool; // the builder itself: outputs older than it are made again
+    std::filesystem::path font;         // copied as the game font; its folder is where SVG text finds fonts
+    std::filesystem::path fallbackFont; // copied as the fallback font; none, or a missing one, is only a warning
+    std::filesystem::path tool;         // the builder itself: outputs older than it are made again
     unsigned jobs = 1;
     std::function<void(const std::string&)> print; // one line of progress or a warning
 };

@@ -18,13 +18,18 @@ int run(int argc, char** argv)
 {
     CLI::App app{"Builds the game's packaged resources from Resources/."};
     kvres::BuildOptions options;
-    std::string source, icons, out, font = "/usr/share/fonts/truetype/nanum/NanumBarunGothic.ttf";
+    std::string source, icons, out, font = "/usr/share/fonts/truetype/nanum/NanumBarunGothic.ttf",
+                                    fallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
     app.add_option("--source", source, "The Resources folder of the repository")->required();
     app.add_option("--icons", icons, "icons.json of the game-icons set (Tools/fetch-icons fetches it)")->required();
     app.add_option("--out", out, "Where the packaged resources go")->required();
     app.add_option("--font", font,
                    std::string("The font copied as ") + kvres::kPackagedFont + "; SVG text uses its folder")
+        ->capture_default_str();
+    app.add_option("--fallback-font", fallbackFont,
+                   std::string("The font copied as ") + kvres::kPackagedFallbackFont +
+                       ", for the characters the game font lacks")
         ->capture_default_str();
     app.add_option("--jobs,-j", jobs, "Pictures and sounds made at once")
         ->capture_default_str()
@@ -45,6 +50,7 @@ int run(int argc, char** argv)
     options.icons = icons;
     options.out = out;
     options.font = font;
+    options.fallbackFont = fallbackFont;
     options.jobs = jobs;
     std::error_code ec;
     options.tool = std::filesystem::read_symlink("/proc/self/exe", ec);
