@@ -283,9 +283,16 @@ void HeroSkillView::OnMovHeroSkillUpCompleted(const ke::HttpResponse& response)
 {
     DisableLoadingOnTop();
     const Reply reply = Reply::raw(response);
+    int outcome = 0;
     if (reply.succeeded())
+    {
         UserData::getInstance().ReadUserDocument(reply.root(), false);
-    // The pop-up has gone: the state has the new level, and nothing is left to show it on.
+        reply.root().read("success", outcome);
+    }
+    // A try was forged, and paid for: the main menu shows the new level and gold once the forging has played, or
+    // at once when the pop-up has gone.
+    if (reply.succeeded() && outcome >= kOutcomeFailure && outcome <= kOutcomeSuperSuccess)
+        ReportChange(true);
     if (!isRunning())
         return;
     if (!reply.answered())
@@ -302,8 +309,7 @@ void HeroSkillView::OnMovHeroSkillUpCompleted(const ke::HttpResponse& response)
             train_->setEnabled(true);
         return reserveMessageBox(kTrainFailed.get());
     }
-    outcome_ = 0;
-    reply.root().read("success", outcome_);
+    outcome_ = outcome;
 
     if (outcome_ == kSkillAtTopCode)
         return MessageBox(kSkillAtTop.get());
@@ -325,7 +331,7 @@ void HeroSkillView::endEffect_enf(ke::Node* animation)
 {
     if (animation && animation->parent() == this)
         removeChild(animation, true);
-    OnUserInfoChanged();
+    OutcomeShown();
     if (outcome_ >= kOutcomeSuccess)
     {
         SoundManager::sharedManager().PlayEffectVibPattern(kSuccessSound, false, true, kSuccessVibration);
@@ -413,9 +419,4 @@ void HeroSkillView::OnMessageBoxShopButton(ke::Node* dialog)
     FireCloseCallback();
     if (owner)
         owner->CoinShopCallback(nullptr);
-}
-
-void HeroSkillView::OnUserInfoChanged()
-{
-    FireChangedCallback();
 }

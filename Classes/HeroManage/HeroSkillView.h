@@ -41,7 +41,6 @@ public:
     // Every message box and outcome picture ends here: the pop-up is built again and asks for the skill anew.
     void OnMessageBoxOkButton(ke::Node* node) override;
     void OnMessageBoxShopButton(ke::Node* dialog);
-    void OnUserInfoChanged();
 
     void playEffect_enforce();
     void playEffect_success();

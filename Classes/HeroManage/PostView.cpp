@@ -168,11 +168,13 @@ void PostViewCell::SendReadPostItem()
     // The row may show another mail by the time the reply comes: the reply is for the mail asked for now.
     const int id = id_;
     auto self = std::static_pointer_cast<PostViewCell>(shared_from_this());
+    // The box, too, is kept for the reply: the main menu hears of the mail received through it.
+    const std::shared_ptr<PostView> box = view_.lock();
     ServerCall(kReceivePage, kReceiveCall)
         .player()
         .field("postidx", id)
         .sendWith(
-            [self, id, covered](const ke::HttpResponse& response)
+            [self, box, id, covered](const ke::HttpResponse& response)
             {
                 if (const std::shared_ptr<ke::Node> main = covered.lock())
                     BaseLayer::RemoveLoadingBackLayer(main.get());
@@ -188,8 +190,8 @@ void PostViewCell::OnReadPostItemCompleted(int id, const ke::HttpResponse& respo
         return;
     if (parsingPostItemResult(response.body) != kResultOk)
         return;
-    if (const std::shared_ptr<PostView> view = view_.lock(); view && view->isRunning())
-        view->removePostFromList(id);
+    if (const std::shared_ptr<PostView> view = view_.lock())
+        view->postReceived(id);
 }
 
 int PostViewCell::parsingPostItemResult(std::string_view body)
@@ -329,13 +331,23 @@ void PostView::OnReadPostItemCompleted(const ke::HttpResponse& response)
     receiptAnalytics("Receive All Post");
     if (!response.succeeded || response.body.empty())
         return;
-    if (parsingPostItemResult(response.body) != kResultOk || !isRunning())
+    if (parsingPostItemResult(response.body) != kResultOk)
         return;
+    // A box that has gone has no rows to empty; the main menu still shows what came.
+    if (!isRunning())
+        return ReportChange();
     posts_.clear();
     if (table_)
         table_->reloadData();
-    FireChangedCallback();
+    ReportChange();
     showNoMail();
+}
+
+void PostView::postReceived(int id)
+{
+    if (!isRunning())
+        return ReportChange();
+    removePostFromList(id);
 }
 
 void PostView::removePostFromList(int id)
@@ -346,7 +358,7 @@ void PostView::removePostFromList(int id)
         posts_.erase(found);
     if (table_)
         table_->reloadData();
-    FireChangedCallback();
+    ReportChange();
     if (posts_.empty())
         showNoMail();
 }

@@ -84,6 +84,8 @@ public:
     void SendReadPostItem();
     void OnReadPostItemCompleted(const ke::HttpResponse& response);
     // One mail received: it leaves the list and the owner is told.
+    // A mail received through its row, whether the box is still open or not.
+    void postReceived(int id);
     void removePostFromList(int id);
     static int parsingPostItemResult(std::string_view body);
     // The list shown again in a moment.

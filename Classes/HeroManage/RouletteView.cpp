@@ -298,12 +298,12 @@ void RouletteView::OnTicketCompleted(const ke::HttpResponse& response)
     roulette.read("rticket", user.rouletteticket);
     roulette.read("abp", user.abpotion);
     roulette.read("pup", user.pupotion);
-    // The wheel has gone: the state has the pockets, and nothing is left to show them on.
+    ReportChange();
+    // The wheel has gone: its notice has nothing left to show on.
     if (!isRunning())
         return;
     QuestDialogBox(kPocketsBought.get(), kRouletteKeeperFace);
     showPockets(user.rouletteticket);
-    FireChangedCallback();
 }
 
 // ---- Spinning ---------------------------------------------------------------------------------------------------
@@ -347,7 +347,8 @@ void RouletteView::OnRouletteCompleted(const ke::HttpResponse& response)
     prize_.antiBreakPotions = roulette["gabpotion"].toInt().value_or(0);
     prize_.probUpPotions = roulette["gpupotion"].toInt().value_or(0);
     prize_.gold = roulette["gcoin"].toTime().value_or(0);
-    // The wheel has gone: the state has the prize, but no wheel turns for it.
+    // The owner shows the prize once the wheel has stopped on it; a wheel that has gone turns no more for it.
+    ReportChange(true);
     if (isRunning())
         startEffect_result();
     Native::saveAchievementGooglePlay(kAchievement, 1);
@@ -377,7 +378,7 @@ void RouletteView::endEffect_result()
     if (user.rouletteticket > 0)
         showPockets(user.rouletteticket);
     QuestDialogBox(RoulettePrizeText(prize_, korean()), kRouletteKeeperFace);
-    FireChangedCallback();
+    OutcomeShown();
 }
 
 void RouletteView::showPockets(int count)

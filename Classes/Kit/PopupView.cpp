@@ -4,6 +4,10 @@
 #include "Engine/Log.h"
 #include "Engine/Stage.h"
 
+#include <fmt/format.h>
+
+#include <utility>
+
 namespace
 {
 constexpr const char* kReservedMessageTimer = "reserveMessageBox";
@@ -16,6 +20,8 @@ PopupView::PopupView(float messageDelay) : centre_{winSize_.width / 2, winSize_.
 void PopupView::onEnter()
 {
     BaseLayer::onEnter();
+    if (parent())
+        addedTo_ = parent()->weak_from_this();
     setBackEnabled(true);
 }
 
@@ -24,6 +30,16 @@ void PopupView::onExit()
     BaseLayer::onExit();
     for (const std::string& picture : droppedOnExit_)
         ke::stage().textures().remove(picture);
+    if (!std::exchange(changeHeld_, false))
+        return;
+    // The pop-up leaves before its outcome has played, most often inside the owner's own close callback: the owner
+    // hears of the change on its next frame, once that callback is done, and the pop-up is kept until then.
+    const std::shared_ptr<ke::Node> owner = addedTo_.lock();
+    if (!owner || !owner->isRunning())
+        return;
+    owner->scheduleOnce(
+        fmt::format("popupChange{}", static_cast<const void*>(this)),
+        [self = std::static_pointer_cast<PopupView>(shared_from_this())] { self->TellOwnerOfChange(); }, 0);
 }
 
 void PopupView::DropOnExit(std::string picture)
@@ -44,6 +60,36 @@ void PopupView::FireCloseCallback()
 void PopupView::FireChangedCallback()
 {
     changedCallback_(this);
+}
+
+void PopupView::ReportChange(bool afterOutcome)
+{
+    if (afterOutcome && isRunning())
+    {
+        changeHeld_ = true;
+        return;
+    }
+    TellOwnerOfChange();
+}
+
+void PopupView::OutcomeShown()
+{
+    if (std::exchange(changeHeld_, false))
+        TellOwnerOfChange();
+}
+
+void PopupView::TellOwnerOfChange()
+{
+    changeHeld_ = false;
+    // A scene that has gone shows nothing more: the game state alone keeps what the server did.
+    const std::shared_ptr<ke::Node> owner = addedTo_.lock();
+    if (owner && owner->isRunning())
+        OnUserInfoChanged();
+}
+
+void PopupView::OnUserInfoChanged()
+{
+    FireChangedCallback();
 }
 
 // ---- Building ---------------------------------------------------------------------------------------------------

@@ -36,6 +36,10 @@ inline constexpr uint8_t kPopupDimming = 200;
 //
 // A pop-up fires each callback with itself as the node. The owner removes the pop-up in its close callback, so a
 // pop-up takes what it still needs before it fires that one, and touches nothing of itself afterwards.
+//
+// A reply that changed the game state reaches the owner whether the pop-up is still open or not: the reply handler
+// calls ReportChange whatever became of the pop-up, and leaves what only the pop-up shows (its dialogs, sounds,
+// effects) to a pop-up that still runs.
 class PopupView : public BaseLayer
 {
 public:
@@ -75,6 +79,15 @@ protected:
     void FireCloseCallback();
     void FireChangedCallback();
 
+    // A reply changed the game state. The owner hears of it at once; with `afterOutcome`, a running pop-up holds it
+    // until its outcome has played (OutcomeShown), or until it leaves the scene first. An owner whose scene no
+    // longer runs hears nothing.
+    void ReportChange(bool afterOutcome = false);
+    // The outcome has played: the owner hears of the change that it held.
+    void OutcomeShown();
+    // What telling the owner of a change means: its changed callback, unless the pop-up says more.
+    virtual void OnUserInfoChanged();
+
     // The window dimmed: the first child of a pop-up.
     void AddDimLayer();
     // A picture centred on the pop-up's centre moved by `offset`; a missing picture logs an assertion line.
@@ -97,9 +110,14 @@ protected:
     ke::Vec2 centre_;
 
 private:
+    void TellOwnerOfChange();
+
     CallWithNode closeCallback_;
     CallWithNode changedCallback_;
     std::string reservedMessage_;
     float messageDelay_;
     std::vector<std::string> droppedOnExit_;
+    // The node that the pop-up was added to: the owner whose scene must still run to hear of a change.
+    std::weak_ptr<ke::Node> addedTo_;
+    bool changeHeld_ = false;
 };

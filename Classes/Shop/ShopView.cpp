@@ -369,7 +369,7 @@ void ShopView::OnPurchaseItemComplete(bool changed)
 {
     DisableLoadingOnTop();
     if (changed)
-        FireChangedCallback();
+        ReportChange();
 }
 
 void ShopView::OnMessageBoxOkButton(ke::Node* dialog)

@@ -165,13 +165,14 @@ void UnionGiveView::OnMovUnionGiveCompleted(const ke::HttpResponse& response)
         return;
     const std::optional<int> result = reply["result"].toInt();
     if (result == kResultOk)
+    {
         UserData::getInstance().ReadUserDocument(reply.root(), false);
-    // The pop-up has gone: the state has the gift, and nothing is left to tell it on.
-    if (!isRunning())
-        return;
-    reserveMessageBox(UnionGiveAnswerFor(result, UserData::isKorean()));
-    if (result == kResultOk)
-        OnUserInfoChanged();
+        // The scene shows the gold and the donations that are left, the pop-up open or not.
+        ReportChange();
+    }
+    // The pop-up has gone: its notice has nothing left to show on.
+    if (isRunning())
+        reserveMessageBox(UnionGiveAnswerFor(result, UserData::isKorean()));
 }
 
 void UnionGiveView::OnUserInfoChanged()

@@ -31,7 +31,8 @@ public:
     void OnMessageBoxUnionGiveButton(ke::Node* dialog);
     void RequestUnionGive(const std::string& gcoin, const std::string& gabp, const std::string& gpup);
     void OnMovUnionGiveCompleted(const ke::HttpResponse& response);
-    void OnUserInfoChanged();
+    // The scene re-reads its union as well.
+    void OnUserInfoChanged() override;
     void MessageDialogBoxWithCallback(const std::string& text, NodeHandler<UnionGiveView> ok,
                                       NodeHandler<UnionGiveView> cancel);
 

@@ -163,8 +163,10 @@ void UnionMakeView::OnMovUnionMakeCompleted(const ke::HttpResponse& response)
     {
         UserData::getInstance().ReadUserDocument(reply.root(), false);
         kelvadore::Native::saveAchievementGooglePlay(kUnionAchievement, 1);
+        // The scene moves to the new union and its gold, the pop-up open or not.
+        ReportChange();
     }
-    // The pop-up has gone: the state has the new union, and nothing is left to show it on.
+    // The pop-up has gone: its notices have nothing left to show on.
     if (!isRunning())
         return;
     switch (answer.kind)
@@ -173,7 +175,6 @@ void UnionMakeView::OnMovUnionMakeCompleted(const ke::HttpResponse& response)
         // The notice would belong to the pop-up, which closes now: the new union on the scene says it instead.
         if (editBox_)
             editBox_->setString("");
-        OnUserInfoChanged();
         onBack();
         return;
     case UnionMakeAnswer::NoGold:

@@ -35,7 +35,8 @@ public:
     void OnMessageBoxOkButton(ke::Node* dialog) override;
     // The OK of the not-enough-gold notice: closes the pop-up and opens the coin shop.
     void OnMessageBoxUnionMakeShop(ke::Node* dialog);
-    void OnUserInfoChanged();
+    // The scene re-reads its union as well.
+    void OnUserInfoChanged() override;
     void reserveMessageBoxShop(std::string text);
     void MessageDialogBoxWithCallback(const std::string& text, NodeHandler<UnionMakeView> ok,
                                       NodeHandler<UnionMakeView> cancel);

@@ -1,6 +1,7 @@
 // The union scene's requests and their replies, its dialogs and its error texts. Every successful action reads the
-// user document, chooses the mode again and, in a member mode, ends with exactly one list request: the list
-// reply's own choice of mode finds that request still pending and sends nothing.
+// user document, chooses the mode again, sets the gold counter going toward the new gold and, in a member mode,
+// ends with exactly one list request: the list reply's own choice of mode finds that request still pending and
+// sends nothing.
 
 #include "Classes/Bridge/Native.h"
 #include "Classes/Bridge/SoundManager.h"
@@ -109,6 +110,7 @@ void UnionLayer::OnProcessCompleted(const ke::HttpResponse& response)
         {
             ChooseMode();
             ReadUnionReply(reply.array("Guilds"), reply.array("GuildMembers"));
+            refreshFromState();
         }
     }
     SetBusy(false);
@@ -132,6 +134,8 @@ bool UnionLayer::AfterAction(const Reply& reply)
     if (!isRunning())
         return false;
     ChooseMode();
+    // The gold follows the user document that every action's reply carries.
+    OnUserDataChangedCallback(nullptr);
     return true;
 }
 
@@ -149,8 +153,7 @@ void UnionLayer::OnMemberCompleted(const ke::HttpResponse& response)
     DisableLoadingOnTop();
     if (noReplyAtAll(response))
         return SetBusy(false);
-    if (AfterAction(Reply::decoded(response)))
-        OnUserDataChangedCallback(nullptr);
+    AfterAction(Reply::decoded(response));
 }
 
 void UnionLayer::OnManageCompleted(const ke::HttpResponse& response)

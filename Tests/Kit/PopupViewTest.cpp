@@ -16,6 +16,8 @@ public:
         AddCloseButton(kSmallPanelCloseAt, 3);
     }
     using PopupView::FireChangedCallback;
+    using PopupView::OutcomeShown;
+    using PopupView::ReportChange;
 };
 
 class Owner : public ke::Layer
@@ -28,11 +30,22 @@ public:
             removeChild(popup, true);
     }
     void OtherClose(ke::Node*) { ++otherCloses; }
-    void Changed(ke::Node* popup) { changed.push_back(popup); }
+    void Changed(ke::Node* popup)
+    {
+        EXPECT_FALSE(closing) << "told of a change inside its own close callback";
+        changed.push_back(popup);
+    }
+    void ClosingCallback(ke::Node* popup)
+    {
+        closing = true;
+        CloseCallback(popup);
+        closing = false;
+    }
 
     std::vector<ke::Node*> closed;
     std::vector<ke::Node*> changed;
     int otherCloses = 0;
+    bool closing = false;
 };
 } // namespace
 
@@ -117,4 +130,40 @@ TEST_F(PopupViewTest, TwoReservedMessagesOpenOneBoxWithTheSecondText)
     tapNode(*box->buttons()->childByTag(MessageDialog::kOkButton));
     run(1.0 / 60);
     EXPECT_EQ(popup->childByTag(MessageDialogTag), nullptr);
+}
+
+TEST_F(PopupViewTest, AChangeReachesTheOwnerOnceWhileTheOwnerRunsWhateverBecameOfThePopup)
+{
+    popup->SetCloseCallback(owner.get(), &Owner::ClosingCallback);
+    popup->SetChangedCallback(owner.get(), &Owner::Changed);
+
+    // Open: at once, or once the outcome has played.
+    popup->ReportChange();
+    EXPECT_EQ(owner->changed.size(), 1u);
+    popup->ReportChange(true);
+    popup->OutcomeShown();
+    EXPECT_EQ(owner->changed.size(), 2u);
+    popup->OutcomeShown();
+    EXPECT_EQ(owner->changed.size(), 2u) << "an outcome with no change held tells nothing";
+
+    // Closed while the outcome plays: on the owner's next frame, out of its close callback.
+    popup->ReportChange(true);
+    stage_->backPressed();
+    EXPECT_EQ(owner->changed.size(), 2u);
+    run(1.0 / 60);
+    EXPECT_EQ(owner->changed.size(), 3u);
+    run(0.5);
+    EXPECT_EQ(owner->changed.size(), 3u);
+
+    // Gone already: at once, with or without an outcome, since none will play.
+    popup->ReportChange(true);
+    EXPECT_EQ(owner->changed.size(), 4u);
+
+    // An owner whose scene has gone hears nothing.
+    owner->addChild(popup, 8, 104);
+    popup->ReportChange(true);
+    stage_->replaceScene(ke::Node::make<ke::Scene>());
+    run(0.5);
+    popup->ReportChange();
+    EXPECT_EQ(owner->changed.size(), 4u);
 }

@@ -9,6 +9,7 @@
 #include "Tests/Kit/KitFixture.h"
 
 #include <algorithm>
+#include <functional>
 
 using namespace kittest;
 
@@ -195,4 +196,42 @@ TEST_F(UnionSceneTest, BackWaitsForWhatIsOpenAndForgetsTheWayBackFromTheDungeon)
     run(2.0 / 60);
     EXPECT_TRUE(leftTheScene());
     EXPECT_FALSE(UserData::getInstance().guildDungeonEntry);
+}
+
+TEST_F(UnionSceneTest, TheGoldCounterFollowsEveryReplyThatReadsTheUserDocument)
+{
+    // Entered before the gold was known: the counter starts at nothing.
+    UserData::getInstance().coin = 0;
+    UnionLayer& scene = enter();
+    struct Step
+    {
+        const char* what;
+        std::function<void()> send;
+        const char* page;
+        const char* reply;
+        int gold;
+    };
+    const Step steps[] = {
+        {"the list", [] {}, kListPage, R"({"result":100,"UserData":{"guild":3,"coin":50000},"Guilds":[]})", 50'000},
+        {"a level-up", [&] { scene.RequestUnionManage(kUnionManageLevelUp); }, kManagePage,
+         R"({"result":100,"type":301,"UserData":{"coin":40000}})", 40'000},
+        {"expelled, and the list again", [&] { scene.RequestUnionList(-1); }, kListPage,
+         R"({"result":100,"UserData":{"guild":0,"coin":45000}})", 45'000},
+        {"dissolved", [&] { scene.RequestUnionManage(kUnionManageDissolve); }, kManagePage,
+         R"({"result":100,"type":999,"UserData":{"guild":0,"coin":30000}})", 30'000},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        step.send();
+        answer(step.page, 200, step.reply);
+        EXPECT_EQ(scene.targetGoldAmount(), step.gold);
+        // The dialog that an action shows, and the list that it asks for, change no gold.
+        if (auto* box = layer->childByTag(MessageDialogTag))
+            layer->OnMessageDialogBoxOkButton(box);
+        if (!bodies(kListPage).empty())
+            answer(kListPage, 200, R"({"result":100})");
+        run(3);
+        EXPECT_EQ(scene.shownGoldAmount(), step.gold);
+    }
 }
