@@ -60,7 +60,7 @@ TEST_F(NativeHostTest, NoKeyReachesTheLog)
         while (!transport().held.empty())
             answer(200, "not a table");
     }
-    u.serverAddress = "bad/address";
+    u.serverAddress = "user@bad/address";
     u.RequestDownloadSave();
     answer(0, "");
     for (const std::string& line : lines)
