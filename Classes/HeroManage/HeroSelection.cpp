@@ -15,8 +15,9 @@ namespace
 {
 constexpr float kStatusBonusGap = 613;
 constexpr int kPotionFace = 94;
-// A slot's bonus line stays within its column, as the name above it does; a long one is drawn smaller, or cut.
-constexpr float kSlotLineWidth = 170;
+// A slot's bonus line stays within its column (the columns are 140 apart), clear of the next slot's line; a long
+// one is drawn smaller, or cut.
+constexpr float kSlotLineWidth = 130;
 constexpr Text kNoPotion[] = {
     {"깨짐 방지 포션이 없습니다.", "You don't have Anti-Broken Potion."},
     {"강화 확률 증가 포션이 없습니다.", "You don't have Prob-up Potion"},

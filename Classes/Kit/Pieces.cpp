@@ -58,7 +58,8 @@ void FitLabelWidth(ke::Label& label, float room)
     const auto cutText = [&](size_t end)
     {
         std::string_view kept(text.data(), end);
-        while (!kept.empty() && kept.back() == ' ')
+        // The mark follows a word, not the blank or the comma that separated it from the next.
+        while (!kept.empty() && (kept.back() == ' ' || kept.back() == ','))
             kept.remove_suffix(1);
         return std::string(kept).append(kCutMark);
     };

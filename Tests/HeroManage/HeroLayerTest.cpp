@@ -113,7 +113,7 @@ TEST_F(HeroLayerTest, ASlotsLineOfFiveBonusesStaysReadableWithinItsColumn)
     EXPECT_TRUE(line->string().ends_with("..")) << line->string();
     EXPECT_GE(line->scale() * line->fontSize(), kReadableTextPoints);
     const ke::Rect box = line->worldBox();
-    EXPECT_LE(box.size.width, 170.5f);
+    EXPECT_LE(box.size.width, 130.5f) << "clear of the next column's line";
     EXPECT_NEAR(box.minX() + box.size.width / 2, 1156, 1) << "centred under its slot";
 }
 

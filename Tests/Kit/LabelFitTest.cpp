@@ -82,11 +82,12 @@ TEST_F(LabelFitTest, TextShrinksToItsRoomButNeverBelowAReadableSizeAndIsCutPastT
             EXPECT_TRUE(text.starts_with(kept)) << shown;
             EXPECT_TRUE(startsCharacter(text[kept.size()])) << "cut after a whole character: " << shown;
             EXPECT_NE(kept.back(), ' ') << "no blank before the mark";
+            EXPECT_NE(kept.back(), ',') << "no separator before the mark";
             // One more character would not have fitted.
             size_t next = kept.size() + 1;
             while (next < text.size() && !startsCharacter(text[next]))
                 ++next;
-            if (text[kept.size()] != ' ')
+            if (text[kept.size()] != ' ' && text[kept.size()] != ',')
             {
                 EXPECT_GT(naturalWidth(text.substr(0, next) + "..", c.size) * floor, room) << shown;
             }
