@@ -468,9 +468,8 @@ void DungeonLayer::ShowGuildDamage(JsonView list, GuildDamageStyle style)
             // Eighteen bytes of Latin letters run wider than the room before the damage: such a name is drawn
             // smaller rather than over it.
             ke::Label* name = add(*row.name, kGuildDamageName, {0, 0.5f});
-            const float width = name->contentSize().width;
-            if (width > nameRoom && nameRoom > 0)
-                name->setScale(nameRoom / width);
+            if (nameRoom > 0)
+                FitLabelWidth(*name, nameRoom);
         }
         y -= kGuildDamageRow;
     }

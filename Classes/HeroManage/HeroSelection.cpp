@@ -2,6 +2,7 @@
 
 #include "Classes/HeroManage/HeroLayer.h"
 #include "Classes/HeroManage/HeroRules.h"
+#include "Classes/Kit/Pieces.h"
 #include "Classes/State/UserData.h"
 #include "Engine/Log.h"
 #include "Engine/Stage.h"
@@ -14,8 +15,9 @@ namespace
 {
 constexpr float kStatusBonusGap = 613;
 constexpr int kPotionFace = 94;
-// A slot's bonus line stays within its column, as the name above it does; a long one is drawn smaller.
-constexpr float kSlotLineWidth = 170;
+// A slot's bonus line stays within its column (the columns are 140 apart), clear of the next slot's line; a long
+// one is drawn smaller, or cut.
+constexpr float kSlotLineWidth = 130;
 constexpr Text kNoPotion[] = {
     {"깨짐 방지 포션이 없습니다.", "You don't have Anti-Broken Potion."},
     {"강화 확률 증가 포션이 없습니다.", "You don't have Prob-up Potion"},
@@ -89,8 +91,7 @@ void HeroLayer::showItemInSlot(int slot, const _ItemData* item)
     slotNameLabels[slot]->setString(korean ? item->namekr : item->name);
     ke::Label& bonus = *slotBonusLabels[slot];
     bonus.setString(BonusLine(*item));
-    const float width = bonus.contentSize().width;
-    bonus.setScale(width > kSlotLineWidth ? kSlotLineWidth / width : 1.0f);
+    FitLabelWidth(bonus, kSlotLineWidth);
 }
 
 void HeroLayer::redoStatus(float bonusGap)

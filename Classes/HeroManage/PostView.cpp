@@ -38,13 +38,6 @@ constexpr float kSenderGap = 4;
 constexpr ke::Vec2 kMessageAt{15, 45};
 constexpr float kReceiveRight = 530;
 
-// Makes a label smaller, never larger, so that it is at most `room` wide.
-void fitWidth(ke::Label& label, float room)
-{
-    const float width = label.contentSize().width;
-    label.setScale(width > room ? room / width : 1);
-}
-
 std::shared_ptr<ke::MenuItemPicture> makeReceiveButton(ke::NodeCallback callback)
 {
     const bool korean = UserData::isKorean();
@@ -124,14 +117,14 @@ void PostViewCell::UpdateData()
         senderLabel_->setString(sender_);
         // A long sender's name is made smaller rather than run under the icon.
         const float iconHalf = icon_ ? icon_->contentSize().width * kIconScale / 2 : 0;
-        fitWidth(*senderLabel_, kIconAt.x - iconHalf - kSenderGap - kSenderAt.x);
+        FitLabelWidth(*senderLabel_, kIconAt.x - iconHalf - kSenderGap - kSenderAt.x);
     }
     if (messageLabel_)
     {
         messageLabel_->setString(message_);
         // A long message, likewise, stops short of the receive button.
         const float buttonWidth = receive_ && carries ? receive_->contentSize().width * receive_->scale() : 0;
-        fitWidth(*messageLabel_, kReceiveRight - buttonWidth - kSenderGap - kMessageAt.x);
+        FitLabelWidth(*messageLabel_, kReceiveRight - buttonWidth - kSenderGap - kMessageAt.x);
     }
 }
 

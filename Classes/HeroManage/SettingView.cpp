@@ -4,6 +4,7 @@
 #include "Classes/Bridge/Settings.h"
 #include "Classes/Bridge/SoundManager.h"
 #include "Classes/Kit/Layout.h"
+#include "Classes/Kit/Pieces.h"
 #include "Classes/State/Reply.h"
 #include "Classes/State/ServerCall.h"
 #include "Classes/State/Text.h"
@@ -126,9 +127,7 @@ void SettingView::onEnter()
     idLabel->setAnchorPoint({0, 0.5f});
     idLabel->setPosition(centre_.x - kFooterHalfWidth, centre_.y + kFooterY);
     // A guest key is long: the id is made smaller rather than run into the version.
-    const float room = 2 * kFooterHalfWidth - versionWidth - kFooterGap;
-    if (const float width = idLabel->contentSize().width; width > room)
-        idLabel->setScale(room / width);
+    FitLabelWidth(*idLabel, 2 * kFooterHalfWidth - versionWidth - kFooterGap);
     addChild(idLabel);
 }
 

@@ -18,6 +18,12 @@ ke::LabelPtr MakeLabel(std::string_view text, float size, ke::Vec2 at, ke::Vec2 
 // The same label added to `parent`; the label it added.
 ke::Label* AddLabel(ke::Node& parent, std::string_view text, float size, ke::Vec2 at, ke::Vec2 anchor,
                     ke::Color3 colour, int z, int tag = ke::kNoTag);
+// Makes a label's text smaller, never larger, so that it is at most `room` wide. It is never drawn below a
+// readable size (kReadableTextShare of its own size, and not below kReadableTextPoints): a text that does not fit
+// even then is cut after a whole character and ends with "..". Set the full text before each fit.
+inline constexpr float kReadableTextShare = 0.7f;
+inline constexpr float kReadableTextPoints = 12;
+void FitLabelWidth(ke::Label& label, float room);
 // A packaged picture.
 ke::SpritePtr MakePicture(const std::string& file, ke::Vec2 at, ke::Vec2 anchor = Anchor::Centre);
 // A frame of a loaded sheet.

@@ -84,6 +84,8 @@ bool CutsceneView::init()
     {
         auto menu = Menu::create();
         menu->setPosition(0, 0);
+        // The view claims every touch at the dialogs' priority: its button is served before it, as a dialog's are.
+        menu->setTouchPriority(kDialogButtonPriority);
         auto skip =
             MenuItemPicture::fromFiles(kSkipPicture, kSkipPicture, [this](Node* sender) { OnSkipButton(sender); });
         skip->setAnchorPoint({1, 1});

@@ -27,6 +27,14 @@ constexpr int kRowZ = 11;
 constexpr int kMenuZ = 10;
 constexpr int kBuyZ = 10;
 
+// A row's price ends at kPriceRight; the buy button, or the running buff's countdown in its place, is centred at
+// kActionX and keeps clear of the price: the week-long countdown is wider than the button.
+constexpr float kTextX = -250;
+constexpr float kPriceRight = 150;
+constexpr float kActionX = 210;
+constexpr float kActionGap = 6;
+constexpr float kActionRoom = 2 * (kActionX - kPriceRight - kActionGap);
+
 } // namespace
 
 bool UnionBuffView::initWithLayer(UnionLayer* owner)
@@ -126,12 +134,12 @@ void UnionBuffView::CreateRows()
         back->setScale(1, 2);
         addChild(std::move(back), 0);
 
-        ke::Label* text =
-            AddLabel(*this, korean ? offer.messagekr : offer.message, 22, {cx - 250, y}, Anchor::Left, colour, kLabelZ);
+        ke::Label* text = AddLabel(*this, korean ? offer.messagekr : offer.message, 22, {cx + kTextX, y}, Anchor::Left,
+                                   colour, kLabelZ);
         AddLabel(*this, UnionBuffDuration(offer.length, korean), 20,
                  {text->position().x + text->contentSize().width + 15, y}, Anchor::Left, colour, kRowZ);
         if (offer.coin > 0)
-            AddLabel(*this, UnionBuffPrice(offer.coin), 20, {cx + 150, y}, Anchor::Right, colour, kRowZ);
+            AddLabel(*this, UnionBuffPrice(offer.coin), 20, {cx + kPriceRight, y}, Anchor::Right, colour, kRowZ);
 
         if (buyable)
         {
@@ -140,13 +148,13 @@ void UnionBuffView::CreateRows()
                 korean ? "btn_union_buff_kr_selected.png" : "btn_union_buff_en_selected.png",
                 [this](ke::Node* item) { ButtonCallback(item); });
             buy->setAnchorPoint(Anchor::Centre);
-            buy->setPosition(cx + 210, y);
+            buy->setPosition(cx + kActionX, y);
             buy->setScale(0.9f);
             menu_->addItem(std::move(buy), kBuyZ, kBuyButtonTag + offer.idx);
         }
         else
         {
-            AddLabel(*this, kInUse.get(), 22, {cx + 210, y}, Anchor::Centre, kRed, kRowZ, kInUseTag + k);
+            AddLabel(*this, kInUse.get(), 22, {cx + kActionX, y}, Anchor::Centre, kRed, kRowZ, kInUseTag + k);
         }
     }
 }
@@ -156,7 +164,10 @@ void UnionBuffView::update(float)
     const int now = UserData::getInstance().getTime();
     for (int k = 0; k < offers_.count && k < kUnionBuffRows; ++k)
         if (auto* inUse = childByTag<ke::Label>(kInUseTag + k))
+        {
             inUse->setString(UnionBuffCountdown(offers_.offers[k].endtime - now));
+            FitLabelWidth(*inUse, kActionRoom);
+        }
 }
 
 void UnionBuffView::ButtonCallback(ke::Node* sender)

@@ -21,6 +21,8 @@ constexpr Text kLoadingLevel{"레벨 정보를 불러오는 중입니다.", "Loa
 constexpr ke::Color3 kLevelToColour{251, 232, 135};
 constexpr ke::Color3 kPriceColour{226, 162, 9};
 constexpr float kPairGap = 20;
+// The width of the shade, less a margin on either side.
+constexpr float kLoneMessageWidth = 460;
 
 constexpr int kShadeZ = 1;
 constexpr int kLabelZ = 2;
@@ -121,6 +123,15 @@ void UnionLevelView::OnMovUnionLevelCompleted(const ke::HttpResponse& response)
         const float width = levelFrom_->contentSize().width + kPairGap + levelTo_->contentSize().width;
         levelFrom_->setPosition(centre_.x - width / 2, levelFrom_->position().y);
         levelTo_->setPosition(centre_.x + width / 2, levelTo_->position().y);
+    }
+    else
+    {
+        // A message alone (the top level, a refusal, an error) is the server's own text, of any length: it is
+        // centred and wrapped within the panel rather than run out of it from the middle.
+        levelFrom_->setDimensions({kLoneMessageWidth, 0});
+        levelFrom_->setHorizontalAlignment(ke::HAlign::Center);
+        levelFrom_->setAnchorPoint(Anchor::Centre);
+        levelFrom_->setPosition(centre_.x, levelFrom_->position().y);
     }
     // A failure leaves the status where it was.
     if (reply["result"].toInt() == kUnionLevelInfoOk)

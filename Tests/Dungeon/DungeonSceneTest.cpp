@@ -4,6 +4,7 @@
 #include "Classes/Dungeon/DungeonLayer.h"
 #include "Classes/Dungeon/DungeonListView.h"
 #include "Classes/Kit/LoadingScene.h"
+#include "Classes/Kit/Pieces.h"
 #include "Classes/Kit/QuestDialog.h"
 #include "Classes/Story/CutsceneView.h"
 #include "Classes/Story/ScriptsceneView.h"
@@ -403,7 +404,7 @@ TEST_F(DungeonSceneTest, ALongNameInTheDamageListEndsBeforeItsDamage)
     {
         if (const auto* label = dynamic_cast<const ke::Label*>(&node))
         {
-            if (label->string() == "Brassmarrow Vangua..")
+            if (label->string().starts_with("Brass"))
                 name = label;
             if (label->string() == "912,000")
                 damage = label;
@@ -415,7 +416,9 @@ TEST_F(DungeonSceneTest, ALongNameInTheDamageListEndsBeforeItsDamage)
     ASSERT_NE(name, nullptr);
     ASSERT_NE(damage, nullptr);
     EXPECT_LT(name->worldBox().maxX(), damage->worldBox().minX());
-    EXPECT_GT(name->scale(), 0.5f);
+    // The list cuts a name at 18 bytes; what is still too wide is cut again rather than drawn too small to read.
+    EXPECT_TRUE(name->string().ends_with("..")) << name->string();
+    EXPECT_GE(name->scale(), kReadableTextShare);
 }
 
 // ---- The gate's ending ------------------------------------------------------------------------------------------

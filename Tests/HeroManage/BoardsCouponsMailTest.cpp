@@ -4,6 +4,7 @@
 #include "Classes/HeroManage/CouponView.h"
 #include "Classes/HeroManage/PostView.h"
 #include "Classes/HeroManage/RankingView.h"
+#include "Classes/Kit/Pieces.h"
 #include "Engine/Label.h"
 
 #include <fmt/format.h>
@@ -467,6 +468,10 @@ TEST_F(MailTest, ALongSenderOrMessageStaysClearOfTheIconAndTheButton)
     const auto box = [&](int tag) { return longRow->childByTag(tag)->worldBox(); };
     EXPECT_LT(box(PostViewCell::kSenderTag).maxX(), box(PostViewCell::kIconTag).minX());
     EXPECT_LT(box(PostViewCell::kMessageTag).maxX(), longRow->receiveButton()->worldBox().minX());
+    // Past a readable size the name is cut rather than drawn smaller.
+    const auto* sender = longRow->childByTag<ke::Label>(PostViewCell::kSenderTag);
+    EXPECT_GE(sender->scale(), kReadableTextShare);
+    EXPECT_TRUE(sender->string().starts_with("Kel") && sender->string().ends_with("..")) << sender->string();
     const PostViewCell* shortRow = rowOf(*view, 22);
     ASSERT_NE(shortRow, nullptr);
     EXPECT_FLOAT_EQ(shortRow->childByTag(PostViewCell::kSenderTag)->scale(), 1.0f);

@@ -1,8 +1,11 @@
 #include "Classes/HeroManage/HeroRules.h"
 #include "Classes/HeroManage/RankingView.h"
+#include "Classes/Kit/Pieces.h"
 #include "Classes/Story/ScriptsceneView.h"
 #include "Engine/Log.h"
 #include "Tests/HeroManage/HeroFixture.h"
+
+#include <functional>
 
 using namespace herotest;
 
@@ -86,6 +89,32 @@ TEST_F(HeroLayerTest, TheStatusAndTheHeroColumnComeFromTheGameState)
     EXPECT_EQ(menu.selectedEquipSlot(), -1);
     EXPECT_FALSE(menu.isBusy());
     EXPECT_TRUE(audio_->music == "Sound/main_title.ogg" || audio_->music == "Sound/main_opening.ogg");
+}
+
+TEST_F(HeroLayerTest, ASlotsLineOfFiveBonusesStaysReadableWithinItsColumn)
+{
+    _ItemData& worn = user().items[1];
+    worn.atkAdded = 120;
+    worn.defAdded = 80;
+    worn.spdAdded = -15;
+    worn.lukAdded = 10;
+    worn.hpAdded = 300;
+    HeroLayer& menu = enter();
+    const ke::Label* line = nullptr;
+    std::function<void(const ke::Node&)> find = [&](const ke::Node& node)
+    {
+        if (const auto* label = dynamic_cast<const ke::Label*>(&node); label && label->string().starts_with("ATK +120"))
+            line = label;
+        for (const ke::NodePtr& child : node.children())
+            find(*child);
+    };
+    find(menu);
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->string().ends_with("..")) << line->string();
+    EXPECT_GE(line->scale() * line->fontSize(), kReadableTextPoints);
+    const ke::Rect box = line->worldBox();
+    EXPECT_LE(box.size.width, 130.5f) << "clear of the next column's line";
+    EXPECT_NEAR(box.minX() + box.size.width / 2, 1156, 1) << "centred under its slot";
 }
 
 TEST_F(HeroLayerTest, UnreadMailAndRouletteTicketsMakeTheirButtonsPulse)

@@ -34,6 +34,12 @@ protected:
     bool open() const { return owner->childByTag(1010) != nullptr; }
     ke::Label* caption() const { return view.lock()->childByTag<ke::Label>(kCutsceneCaptionTag); }
     MessageDialog* message() const { return view.lock()->childByTag<MessageDialog>(MessageDialogTag); }
+    const ke::MenuItem& skipButton() const
+    {
+        return *view.lock()
+                    ->childByTag<ke::Menu>(kCutsceneSkipMenuTag)
+                    ->childByTag<ke::MenuItem>(kCutsceneSkipButtonTag);
+    }
 
     ke::Sprite* pictureShowing(std::string_view name) const
     {
@@ -182,11 +188,8 @@ TEST_F(CutsceneTest, TheRewardIsAnnouncedOnceWhenThePlayerLeavesAndTheMessageHol
     EXPECT_FALSE(view.lock()->childByTag<ke::Menu>(kCutsceneSkipMenuTag)->isEnabled());
 
     // While the message is open the corner, the skip button and the screen below do nothing.
-    tap({1200, 700});
-    view.lock()
-        ->childByTag<ke::Menu>(kCutsceneSkipMenuTag)
-        ->childByTag<ke::MenuItem>(kCutsceneSkipButtonTag)
-        ->activate();
+    tap({1275, 715});
+    tapNode(skipButton());
     EXPECT_EQ(owner->closed, 0);
     EXPECT_EQ(screenTaps, 0);
     EXPECT_NE(message(), nullptr);
@@ -230,7 +233,7 @@ TEST_F(CutsceneTest, LeavingWithoutARewardClosesAtOnce)
     }
 }
 
-TEST_F(CutsceneTest, OnlyTheCornerLeavesBeforeTheEndAndASkippedStoryChangesNothing)
+TEST_F(CutsceneTest, OnlyTheCornerAndTheSkipButtonLeaveBeforeTheEndAndASkippedStoryChangesNothing)
 {
     user().is_seen_opening = false;
     user().gate_ending = 0;
@@ -243,21 +246,23 @@ TEST_F(CutsceneTest, OnlyTheCornerLeavesBeforeTheEndAndASkippedStoryChangesNothi
     EXPECT_EQ(owner->closed, 0);
     EXPECT_EQ(screenTaps, 0) << "the view swallows every touch";
 
-    tap({1200, 700});
+    // The corner beside the button leaves without a click.
+    audio_->effects.clear();
+    tap({1275, 715});
     EXPECT_EQ(owner->closed, 1);
+    EXPECT_EQ(clicks(), 0);
     EXPECT_FALSE(user().is_seen_opening);
     EXPECT_EQ(user().gate_ending, 0);
     EXPECT_EQ(readSave(), save);
 
-    // The skip button itself clicks before it leaves.
+    // A tap on the skip button reaches it ahead of the view: it clicks, then leaves.
     play(kCutsceneGateEnding);
+    run(1);
     audio_->effects.clear();
-    view.lock()
-        ->childByTag<ke::Menu>(kCutsceneSkipMenuTag)
-        ->childByTag<ke::MenuItem>(kCutsceneSkipButtonTag)
-        ->activate();
+    tapNode(skipButton());
     EXPECT_EQ(clicks(), 1);
     EXPECT_EQ(owner->closed, 2);
+    EXPECT_EQ(screenTaps, 0);
 }
 
 TEST_F(CutsceneTest, AReplyAfterTheViewClosedStillCreditsTheGameStateButShowsNothing)

@@ -88,6 +88,14 @@ protected:
         return nullptr;
     }
 
+    static const ke::Node* panelOf(const ke::Node& popup)
+    {
+        for (const ke::NodePtr& child : popup.children())
+            if (child->picture() == kLargePopupPanel)
+                return child.get();
+        ADD_FAILURE() << "no panel";
+        return &popup;
+    }
     bool overlayOn() const
     {
         return stage_->runningScene()->childByTag(MainLayerTag)->childByTag(LoadingOverlayTag) != nullptr;
@@ -318,7 +326,69 @@ TEST_F(UnionPopupsTest, ALevelFailureShowsItsTextAndNoButton)
     EXPECT_TRUE(level->status()->isVisible());
 }
 
+TEST_F(UnionPopupsTest, AMessageAloneStaysWithinTheLevelPanel)
+{
+    constexpr const char* kTopLevel = R"({"result":110,"level":-1,"coin":0,"abp":0,"pup":0,
+        "message":"The guild is at its highest level.","messagekr":"연맹이 최고 레벨입니다."})";
+    const struct
+    {
+        bool korean;
+        const char* reply;
+    } cases[] = {{false, kTopLevel}, {true, kTopLevel}, {false, R"({"result":601})"}, {true, R"({"result":601})"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.korean ? "Korean " : "English ") + c.reply);
+        setKorean(c.korean);
+        UnionLayer& scene = enter(3);
+        forgetHeld();
+        scene.UnionLevelBox();
+        auto* level = scene.childByTag<UnionLevelView>(kUnionLevelTag);
+        ASSERT_NE(level, nullptr);
+        run(1.0 / 60);
+        answerPage(kManagePage, 200, c.reply);
+        const ke::Rect panel = panelOf(*level)->worldBox();
+        const ke::Rect text = level->levelFrom()->worldBox();
+        EXPECT_GT(text.size.width, 0);
+        EXPECT_GE(text.minX(), panel.minX());
+        EXPECT_LE(text.maxX(), panel.maxX());
+        EXPECT_NEAR(text.minX() + text.size.width / 2, panel.minX() + panel.size.width / 2, 1);
+        EXPECT_FALSE(level->levelUpButton()->isVisible());
+    }
+}
+
 // ---- The buff shop ----------------------------------------------------------------------------------------------
+
+TEST_F(UnionPopupsTest, TheLongestCountdownStaysClearOfThePriceAndWithinThePanel)
+{
+    for (const bool korean : {false, true})
+    {
+        SCOPED_TRACE(korean ? "Korean" : "English");
+        setKorean(korean);
+        UnionLayer& scene = enter(3);
+        forgetHeld();
+        scene.UnionBuffBox();
+        auto* buffs = scene.childByTag<UnionBuffView>(kUnionBuffTag);
+        ASSERT_NE(buffs, nullptr);
+        run(1.0 / 60);
+        // A week-long buff just bought.
+        answerPage(kManagePage, 200,
+                   fmt::format(R"({{"result":120,"buff":[{{"idx":6,"type":7,"value":10,"message":"Critical +10",
+                   "messagekr":"크리티컬 +10","enable":0,"endtime":{},"coin":100000,"length":168}}]}})",
+                               user().getTime() + 168 * 3600 - 1));
+        run(1.0 / 60);
+        auto* countdown = buffs->childByTag<ke::Label>(UnionBuffView::kInUseTag);
+        ASSERT_NE(countdown, nullptr);
+        EXPECT_EQ(countdown->string(), "167시간 59분 ");
+        const ke::Label* price = nullptr;
+        for (const ke::NodePtr& child : buffs->children())
+            if (auto* label = dynamic_cast<const ke::Label*>(child.get()); label && label->string() == "100,000G  ")
+                price = label;
+        ASSERT_NE(price, nullptr);
+        const ke::Rect clock = countdown->worldBox();
+        EXPECT_GT(clock.minX(), price->worldBox().maxX());
+        EXPECT_LE(clock.maxX(), panelOf(*buffs)->worldBox().maxX());
+    }
+}
 
 TEST_F(UnionPopupsTest, TheBuffShopListsOffersCountsDownAndBuysThroughTheScene)
 {
