@@ -593,7 +593,7 @@ const Screen kScreens[] = {
          unionWith(layer, 42).UnionLevelBox();
          ke::stage().step(1.0f / 60);
          UnionLevelView::instance()->OnMovUnionLevelCompleted(
-             reply(R"({"result":110,"level":3,"coin":250000,"abp":0,"pup":0,"message":"Up to 30 members",)"
+             reply(R"({"result":110,"level":4,"coin":250000,"abp":0,"pup":0,"message":"Up to 30 members",)"
                    R"("messagekr":"최대 인원 30명"})"));
      }},
     {"union-buffs", kSceneUnion, seatUnionMember,
