@@ -431,15 +431,7 @@ UnionLayer& unionOf(ke::Node& layer)
     return dynamic_cast<UnionLayer&>(layer);
 }
 
-template <typename T> T* findUnder(ke::Node& node)
-{
-    if (auto* found = dynamic_cast<T*>(&node))
-        return found;
-    for (const auto& child : node.children())
-        if (T* found = findUnder<T>(*child))
-            return found;
-    return nullptr;
-}
+using kittest::findUnder;
 
 const Request kRequests[] = {
     {"UnionList", "/guild_list.php", kUnion, seatUnion, [](ke::Node& layer) { unionOf(layer).RequestUnionList(3); }},

@@ -268,4 +268,15 @@ inline std::vector<std::string> textsUnder(const ke::Node& node)
     return out;
 }
 
+// The first node of a kind at or under `node`, depth first; null when there is none.
+template <typename T> T* findUnder(ke::Node& node)
+{
+    if (auto* found = dynamic_cast<T*>(&node))
+        return found;
+    for (const auto& child : node.children())
+        if (T* found = findUnder<T>(*child))
+            return found;
+    return nullptr;
+}
+
 } // namespace kittest

@@ -2,11 +2,7 @@
 // the server keep more than a request's worth of what they send.
 
 #include "Tests/Server/ServerFixture.h"
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
+#include "Tools/Bench/UnrulyClients.h"
 
 #include <atomic>
 #include <chrono>
@@ -21,63 +17,7 @@ namespace
 
 using SteadyClock = std::chrono::steady_clock;
 
-// A raw client socket, for sending what no well-behaved client sends.
-class RawClient
-{
-public:
-    explicit RawClient(int port) : sock_(::socket(AF_INET, SOCK_STREAM, 0))
-    {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<std::uint16_t>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connected_ = ::connect(sock_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    }
-    ~RawClient() { ::close(sock_); }
-    RawClient(const RawClient&) = delete;
-    RawClient& operator=(const RawClient&) = delete;
-
-    bool connected() const { return connected_; }
-
-    bool send(const std::string& text)
-    {
-        for (std::size_t at = 0; at < text.size();)
-        {
-            const ssize_t sent = ::send(sock_, text.data() + at, text.size() - at, MSG_NOSIGNAL);
-            if (sent <= 0)
-                return false;
-            at += static_cast<std::size_t>(sent);
-        }
-        return true;
-    }
-
-    // What the server sends until it closes the connection or `within` passes; `closed` says which.
-    std::string receive(std::chrono::milliseconds within, bool& closed)
-    {
-        std::string got;
-        closed = false;
-        const auto until = SteadyClock::now() + within;
-        for (;;)
-        {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - SteadyClock::now());
-            pollfd watched{sock_, POLLIN, 0};
-            if (left <= 0ms || ::poll(&watched, 1, static_cast<int>(left.count())) <= 0)
-                return got;
-            char buffer[4096];
-            const ssize_t n = ::recv(sock_, buffer, sizeof buffer, 0);
-            if (n <= 0)
-            {
-                closed = true;
-                return got;
-            }
-            got.append(buffer, static_cast<std::size_t>(n));
-        }
-    }
-
-private:
-    int sock_;
-    bool connected_ = false;
-};
+using unruly::RawConnection;
 
 class ServerConnectionTest : public ServerFixture
 {
@@ -112,27 +52,8 @@ constexpr const char* kHead = "POST /userinfo_v2.php HTTP/1.1\r\nHost: 127.0.0.1
 TEST_F(ServerConnectionTest, AFreshRequestIsAnsweredWhileHundredsIdleOrTrickle)
 {
     start({});
-    std::vector<std::unique_ptr<RawClient>> idle;
-    std::vector<std::unique_ptr<RawClient>> slow;
-    for (int i = 0; i < 100; ++i)
-    {
-        idle.push_back(std::make_unique<RawClient>(port_));
-        slow.push_back(std::make_unique<RawClient>(port_));
-        ASSERT_TRUE(idle.back()->connected() && slow.back()->connected());
-        slow.back()->send(kHead);
-    }
-    std::atomic<bool> done = false;
-    std::thread trickle(
-        [&]
-        {
-            for (int line = 0; !done; ++line)
-            {
-                for (const auto& client : slow)
-                    client->send("X-Line-" + std::to_string(line) + ": a\r\n");
-                for (int i = 0; i < 10 && !done; ++i)
-                    std::this_thread::sleep_for(100ms);
-            }
-        });
+    const unruly::IdleAndTricklingCrowd crowd(port_, 100, kHead);
+    ASSERT_TRUE(crowd.connected());
     // Spread over longer than a connection may stay idle, so that the crowd is met both at its start and later.
     SteadyClock::duration slowest{};
     for (int i = 0; i < 6; ++i)
@@ -142,8 +63,6 @@ TEST_F(ServerConnectionTest, AFreshRequestIsAnsweredWhileHundredsIdleOrTrickle)
         slowest = std::max(slowest, *took);
         std::this_thread::sleep_for(500ms);
     }
-    done = true;
-    trickle.join();
     EXPECT_LT(slowest, 2s);
 }
 
@@ -153,14 +72,14 @@ TEST_F(ServerConnectionTest, IdleTricklingAndSurplusConnectionsAreClosed)
     bool closed = false;
 
     // Connected and silent: closed once the wait for a request is over.
-    RawClient silent(port_);
+    RawConnection silent(port_);
     const auto begun = SteadyClock::now();
     EXPECT_EQ(silent.receive(3s, closed), "");
     EXPECT_TRUE(closed);
     EXPECT_LT(SteadyClock::now() - begun, 1500ms);
 
     // A line every 100 ms keeps no single read waiting, but the whole head is late: 408, then closed.
-    RawClient trickling(port_);
+    RawConnection trickling(port_);
     trickling.send(kHead);
     const auto trickleBegun = SteadyClock::now();
     for (int i = 0; i < 10; ++i)
@@ -174,14 +93,14 @@ TEST_F(ServerConnectionTest, IdleTricklingAndSurplusConnectionsAreClosed)
 
     // Four connections hold every worker; a fifth is turned away at once, and served again once they are gone.
     {
-        std::vector<std::unique_ptr<RawClient>> holding;
+        std::vector<std::unique_ptr<RawConnection>> holding;
         for (int i = 0; i < 4; ++i)
         {
-            holding.push_back(std::make_unique<RawClient>(port_));
+            holding.push_back(std::make_unique<RawConnection>(port_));
             holding.back()->send(kHead);
         }
         std::this_thread::sleep_for(50ms);
-        RawClient surplus(port_);
+        RawConnection surplus(port_);
         const std::string answer = surplus.receive(1s, closed);
         EXPECT_EQ(answer.substr(0, 12), "HTTP/1.1 503") << answer;
         EXPECT_TRUE(closed);
@@ -217,7 +136,7 @@ TEST_F(ServerConnectionTest, BodiesPastTheCapAreRefusedWithoutBeingRead)
     };
     for (const Case& c : cases)
     {
-        RawClient client(port_);
+        RawConnection client(port_);
         std::atomic<std::size_t> sent = 0;
         std::thread sender(
             [&]
@@ -244,7 +163,7 @@ TEST_F(ServerConnectionTest, BodiesPastTheCapAreRefusedWithoutBeingRead)
     }
 
     // A body in chunks within the cap is read as any other.
-    RawClient chunked(port_);
+    RawConnection chunked(port_);
     const std::string body = loginBody("guest-chunked");
     char size[16];
     std::snprintf(size, sizeof size, "%zx", body.size());

@@ -15,15 +15,12 @@
 #include "Protocol/UrlCoding.h"
 #include "Server/LocalServer.h"
 #include "Server/Store/Database.h"
+#include "Tools/Bench/UnrulyClients.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
-#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -319,39 +316,6 @@ void ManyPlayers(benchmark::State& state)
     state.counters["rankingMsAt100k"] = rankingMany * 1000;
 }
 
-// A connection to the server that sends what it is told and nothing else.
-class RawConnection
-{
-public:
-    explicit RawConnection(int port) : sock_(::socket(AF_INET, SOCK_STREAM, 0))
-    {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<std::uint16_t>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::connect(sock_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-            throw std::runtime_error("cannot connect to the server");
-    }
-    ~RawConnection() { ::close(sock_); }
-    RawConnection(const RawConnection&) = delete;
-    RawConnection& operator=(const RawConnection&) = delete;
-
-    bool send(const std::string& text)
-    {
-        for (std::size_t at = 0; at < text.size();)
-        {
-            const ssize_t sent = ::send(sock_, text.data() + at, text.size() - at, MSG_NOSIGNAL);
-            if (sent <= 0)
-                return false;
-            at += static_cast<std::size_t>(sent);
-        }
-        return true;
-    }
-
-private:
-    int sock_;
-};
-
 constexpr const char* kHead = "POST /ranking.php HTTP/1.1\r\nHost: 127.0.0.1\r\n";
 
 void CrowdedServer(benchmark::State& state)
@@ -363,25 +327,9 @@ void CrowdedServer(benchmark::State& state)
     for ([[maybe_unused]] auto _ : state)
     {
         quiet = world.freshRankingSeconds();
-        std::vector<std::unique_ptr<RawConnection>> idle, slow;
-        for (int i = 0; i < 100; ++i)
-        {
-            idle.push_back(std::make_unique<RawConnection>(world.port()));
-            slow.push_back(std::make_unique<RawConnection>(world.port()));
-            slow.back()->send(kHead);
-        }
-        std::atomic<bool> done = false;
-        std::thread trickle(
-            [&]
-            {
-                for (int line = 0; !done; ++line)
-                {
-                    for (const auto& connection : slow)
-                        connection->send("X-Line-" + std::to_string(line) + ": a\r\n");
-                    for (int i = 0; i < 10 && !done; ++i)
-                        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                }
-            });
+        const unruly::IdleAndTricklingCrowd crowd(world.port(), 100, kHead);
+        if (!crowd.connected())
+            return state.SkipWithError("cannot connect to the server");
         // Over twelve seconds: past the crowd's first wait, and past the deadline of the trickling requests.
         slowest = 0;
         for (int i = 0; i < 24; ++i)
@@ -390,8 +338,6 @@ void CrowdedServer(benchmark::State& state)
             slowest = seconds < 0 ? 1e9 : std::max(slowest, seconds);
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
         }
-        done = true;
-        trickle.join();
     }
     state.counters["quietMs"] = quiet * 1000;
     state.counters["slowestCrowdedMs"] = slowest * 1000;
@@ -423,7 +369,7 @@ void OversizedBody(benchmark::State& state)
         std::ofstream("/proc/self/clear_refs") << "5"; // the peak starts again from here
         const auto offer = [&](const std::string& head, const std::string& piece)
         {
-            RawConnection connection(world.port());
+            unruly::RawConnection connection(world.port());
             int sent = 0;
             if (connection.send(head))
                 while (sent < kMebibytes && connection.send(piece))
