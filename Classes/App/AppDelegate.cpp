@@ -28,6 +28,7 @@ void AppDelegate::applicationDidFinishLaunching()
     RandomInit();
     kelvadore::SoundManager::sharedManager().Load();
     RegisterSceneTargets();
+    RegisterSharedPopups();
 
     auto scene = ke::Node::make<ke::Scene>();
     auto intro = ke::Node::make<IntroLayer>();

@@ -13,5 +13,7 @@ public:
     void willEnterForeground(std::string_view notification) override;
 };
 
-// Fills the loading scene's table of scene targets.
+// Fills the loading scene's table of scene targets, and the skeleton's table of the pop-ups that several scenes
+// open.
 void RegisterSceneTargets();
+void RegisterSharedPopups();

@@ -27,7 +27,7 @@ enum class Mode
 
 // A button of the scene. A stem names the frames btn_<stem>_kr_normal.png … btn_<stem>_en_selected.png; otherwise
 // the pictures are given.
-struct ButtonRow
+struct LocalButtonRow
 {
     DungeonButton tag;
     const char* stem;
@@ -41,7 +41,7 @@ struct ButtonRow
     Mode mode;
 };
 
-constexpr ButtonRow kButtons[] = {
+constexpr LocalButtonRow kButtons[] = {
     {kDungeonClose,
      nullptr,
      "Images/btn_close_normal.png",
@@ -217,7 +217,7 @@ void DungeonLayer::CreateButtons()
     const UserData& user = UserData::getInstance();
     const bool korean = UserData::isKorean();
     const auto tapped = [this](ke::Node* item) { ButtonCallback(item); };
-    for (const ButtonRow& row : kButtons)
+    for (const LocalButtonRow& row : kButtons)
     {
         if (row.tag == kDungeonAchievements && !user.rouletteenable)
             continue;

@@ -36,6 +36,7 @@ public:
     {
         shopCallback_ = CallWithNode(target, handler);
     }
+    void SetShopCallback(CallWithNode call) { shopCallback_ = std::move(call); }
 
     void onEnter() override;
     void onExit() override;

@@ -2,7 +2,10 @@
 
 #include "Engine/Math.h"
 
-// What the screens' layout tables share: the game's font and the anchor points they name.
+// What the screens' layout tables share: the design area they are laid out in, the game's font and the anchor points
+// they name.
+inline constexpr float kDesignWidth = 1280;
+inline constexpr float kDesignHeight = 720;
 inline constexpr const char* kGameFont = "Fonts/AuctionGothic_Medium.ttf";
 
 namespace Anchor

@@ -52,6 +52,8 @@ public:
     {
         changedCallback_ = CallWithNode(target, handler);
     }
+    void SetCloseCallback(CallWithNode call) { closeCallback_ = std::move(call); }
+    void SetChangedCallback(CallWithNode call) { changedCallback_ = std::move(call); }
 
     // Back is on from the moment the pop-up is on screen.
     void onEnter() override;

@@ -3,6 +3,7 @@
 #include "Classes/Bridge/Native.h"
 #include "Classes/Bridge/SoundManager.h"
 #include "Classes/Kit/Layout.h"
+#include "Classes/Kit/LoadingScene.h"
 #include "Classes/Kit/QuestDialog.h"
 #include "Classes/State/UserData.h"
 #include "Classes/Support/AddComma.h"
@@ -45,9 +46,68 @@ int RollGold(int shown, int target, const RandomIntSource& randomInt)
     return static_cast<int>(shown < target ? shown + step : shown - step);
 }
 
-SceneSkeleton::SceneSkeleton(int popupSlotTag) : popupSlotTag_(popupSlotTag) {}
+SceneSkeleton::SceneSkeleton(const SceneDescription& scene) : scene_(scene) {}
 
 SceneSkeleton::~SceneSkeleton() = default;
+
+bool SceneSkeleton::init()
+{
+    if (!BaseLayer::init())
+        return false;
+    setBackEnabled(true);
+    setTouchEnabled(true);
+    setSwallowsTouches(scene_.swallowsTouches);
+    return true;
+}
+
+void SceneSkeleton::onEnter()
+{
+    BaseLayer::onEnter();
+    ke::FrameCache& frames = ke::stage().frames();
+    if (scene_.sheet)
+        KE_ASSERT(frames.addSheet(scene_.sheet));
+    for (const char* sheet : scene_.sharedSheets)
+        KE_ASSERT(frames.addSheet(sheet));
+    if (scene_.stageServices)
+        SoundManager::sharedManager().PreloadStageSelectSound();
+    if (scene_.music)
+        SoundManager::sharedManager().PlayBackgroundMusic(scene_.music, true);
+
+    SetBusy(false);
+    leaving = false;
+    rankTimer = 0;
+    buildScene();
+    if (scene_.stageServices)
+    {
+        Native::loadAdsFull();
+        Native::hideAds();
+        StartRankChain();
+    }
+    scheduleUpdate();
+    enteredScene();
+}
+
+void SceneSkeleton::onExit()
+{
+    unscheduleAll();
+    unscheduleUpdate();
+    leavingScene();
+    if (scene_.sheet)
+        ke::stage().frames().removeSheet(scene_.sheet);
+    if (scene_.stageServices)
+    {
+        SoundManager::sharedManager().UnloadStageSelectSound();
+        Native::hideAds();
+    }
+    BaseLayer::onExit();
+}
+
+void SceneSkeleton::leaveFor(int target)
+{
+    PrepareToLeave();
+    if (auto scene = LoadingScene::sceneWithTargetScene(target))
+        ke::stage().replaceScene(std::move(scene));
+}
 
 void SceneSkeleton::SetBusy(bool on)
 {
@@ -67,7 +127,7 @@ ke::Menu* SceneSkeleton::CreateMenu(int z, int tag)
 
 BaseLayer* SceneSkeleton::popupInSlot(int kind) const
 {
-    auto* popup = childByTag<BaseLayer>(popupSlotTag_);
+    auto* popup = childByTag<BaseLayer>(scene_.popupSlotTag);
     if (!popup || (kind != kPopupNone && popup->popupKind() != kind))
         return nullptr;
     return popup;
@@ -167,8 +227,56 @@ BaseLayer* SceneSkeleton::OpenInPopupSlot(int kind, int z, float scale,
     popup->setPopupKind(kind);
     popup->setScale(scale);
     BaseLayer* added = popup.get();
-    addChild(std::move(popup), z, popupSlotTag_);
+    addChild(std::move(popup), z, scene_.popupSlotTag);
     return added;
+}
+
+SharedPopupOwner SceneSkeleton::sharedPopupOwner(int startTab)
+{
+    return {this, CallWithNode(this, &SceneSkeleton::CloseCallback),
+            CallWithNode(this, &SceneSkeleton::OnUserDataChangedCallback),
+            CallWithNode(this, &SceneSkeleton::CoinShopCallback), startTab};
+}
+
+void SceneSkeleton::CoinShopCallback(ke::Node*)
+{
+    const PopupPlace& place = scene_.shop;
+    OpenInPopupSlot(place.kind, place.z, place.scale,
+                    [this] { return MakeSharedPopup(SharedPopup::Shop, sharedPopupOwner()); });
+}
+
+void SceneSkeleton::BuyInCoinShop(int coins, int price)
+{
+    CoinShopCallback();
+    if (auto* shop = dynamic_cast<DirectPurchase*>(popupInSlot(scene_.shop.kind)))
+        shop->StartDirectPurchase(coins, price);
+}
+
+void SceneSkeleton::RankingCallback(int startTab)
+{
+    const PopupPlace& place = scene_.ranking;
+    OpenInPopupSlot(place.kind, place.z, place.scale,
+                    [this, startTab] { return MakeSharedPopup(SharedPopup::Ranking, sharedPopupOwner(startTab)); });
+}
+
+void SceneSkeleton::NoticeCallback()
+{
+    const PopupPlace& place = scene_.notice;
+    OpenInPopupSlot(place.kind, place.z, place.scale,
+                    [this] { return MakeSharedPopup(SharedPopup::Notice, sharedPopupOwner()); });
+}
+
+void SceneSkeleton::RouletteBox()
+{
+    const PopupPlace& place = scene_.roulette;
+    if (childByTag(place.kind))
+        return;
+    std::shared_ptr<BaseLayer> roulette = MakeSharedPopup(SharedPopup::Roulette, sharedPopupOwner());
+    if (!roulette)
+        return;
+    SetBusy(true);
+    roulette->setPosition(0, 0);
+    addChild(std::move(roulette), place.z, place.kind);
 }
 
 void SceneSkeleton::RemovePopup(ke::Node* popup)

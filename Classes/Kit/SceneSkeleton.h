@@ -3,6 +3,7 @@
 #include "Classes/Kit/BaseLayer.h"
 #include "Classes/Kit/CallWithNode.h"
 #include "Classes/Kit/MessageDialog.h"
+#include "Classes/Kit/SharedPopups.h"
 #include "Classes/State/Text.h"
 #include "Engine/Label.h"
 #include "Engine/Menu.h"
@@ -59,6 +60,34 @@ const GoldStepBand& GoldStepBandFor(int64_t gap);
 // One frame of the counter: `shown` moved toward `target` by a drawn step, never past it.
 int RollGold(int shown, int target, const RandomIntSource& randomInt);
 
+// ---- What sets a scene apart -------------------------------------------------------------------------------------
+
+// Where a scene puts a pop-up it opens: the slot's kind (or, for the roulette, its own tag), its z-order and scale.
+struct PopupPlace
+{
+    int kind;
+    int z;
+    float scale = 1.0f;
+};
+
+// The skeleton runs a scene from this: on entering it loads the sheets, plays the music and builds the scene; on
+// leaving it stops every timer and unloads what it loaded.
+struct SceneDescription
+{
+    int popupSlotTag;
+    const char* sheet = nullptr;               // the scene's own: loaded on entering, removed on leaving
+    std::span<const char* const> sharedSheets; // loaded on entering and left for the scenes after
+    const char* music = nullptr;               // played on entering
+    bool swallowsTouches = true;
+    // The dungeon, the field war and the union scene: their button effects are loaded while they run, the
+    // full-screen advert is made ready and the banner hidden, and the games-service rank chain runs.
+    bool stageServices = true;
+    PopupPlace shop;
+    PopupPlace ranking;
+    PopupPlace notice;
+    PopupPlace roulette;
+};
+
 // ---- The skeleton -----------------------------------------------------------------------------------------------
 
 // Where a scene puts its gold box, in design units.
@@ -78,13 +107,22 @@ struct GoldBoxLayout
 class SceneSkeleton : public BaseLayer
 {
 public:
-    explicit SceneSkeleton(int popupSlotTag);
+    explicit SceneSkeleton(const SceneDescription& scene);
+    explicit SceneSkeleton(int popupSlotTag)
+        : SceneSkeleton(
+              SceneDescription{.popupSlotTag = popupSlotTag, .swallowsTouches = false, .stageServices = false})
+    {
+    }
     ~SceneSkeleton() override;
+
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
 
     bool isBusy() const { return busy; }
     bool isLeaving() const { return leaving; }
     ke::Menu* menu() const { return menu_.get(); }
-    int popupSlotTag() const { return popupSlotTag_; }
+    int popupSlotTag() const { return scene_.popupSlotTag; }
     // The pop-up in the slot, or null; with a kind, only a pop-up of that kind.
     BaseLayer* popupInSlot(int kind = kPopupNone) const;
     int shownGoldAmount() const { return shownGold; }
@@ -93,14 +131,29 @@ public:
     // Callbacks that dialogs and pop-ups fire with themselves as the node.
     virtual void OnMessageDialogBoxOkButton(ke::Node* dialog);
     virtual void OnQuestDialogBoxOkButton(ke::Node* dialog);
-    void CloseCallback(ke::Node* popup);
+    virtual void CloseCallback(ke::Node* popup);
     void CloseCallbackWithAds(ke::Node* popup);
-    void OnUserDataChangedCallback(ke::Node* popup);
+    virtual void OnUserDataChangedCallback(ke::Node* popup);
+
+    // The pop-ups that several scenes open, each where the scene's description puts it: the coin shop (and a pack
+    // bought in it at once), the leader boards from a tab, the notice and the roulette. Each opens nothing and locks
+    // nothing when it cannot be made.
+    void CoinShopCallback(ke::Node* sender = nullptr);
+    void BuyInCoinShop(int coins, int price);
+    void RankingCallback(int startTab);
+    void NoticeCallback();
+    void RouletteBox();
 
     // Back: the host's web view first where the scene says so, then the scene's own action unless busy.
     void onBack() override;
 
 protected:
+    // What the scene builds on entering, between loading its sheets and starting its timers; what it does once
+    // entered (a tutorial, a first request); what it lets go of on leaving, before its sheet is removed.
+    virtual void buildScene() {}
+    virtual void enteredScene() {}
+    virtual void leavingScene() {}
+
     // Busy and the menu always change together.
     void SetBusy(bool on);
     // The scene's one menu, at (0, 0); every button of the scene goes into it.
@@ -152,6 +205,8 @@ protected:
     bool closesWebviewFirst() const { return closesWebviewFirst_; }
     // Stops the rank chain and every timer and the per-frame step before the scene is replaced.
     void PrepareToLeave();
+    // Stops everything and changes to that scene target.
+    void leaveFor(int target);
 
     bool busy = false;
     bool leaving = false;
@@ -163,7 +218,9 @@ protected:
     bool rankChainArmed[3]{};
 
 private:
-    int popupSlotTag_;
+    SharedPopupOwner sharedPopupOwner(int startTab = 0);
+
+    SceneDescription scene_;
     std::shared_ptr<ke::Menu> menu_;
     std::span<const Text> errorTexts_;
     std::vector<ke::Label*> extraGoldLabels_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/Kit/PopupView.h"
+#include "Classes/Kit/SharedPopups.h"
 #include "Classes/Shop/ShopRules.h"
 
 #include <deque>
@@ -21,7 +22,7 @@ inline constexpr int kPackListTag = 80;
 //
 // Store results arrive through the callback registry's purchase slots, which the shop holds while it is on screen.
 // Receipts are checked one at a time, each outcome told in a message box.
-class ShopView : public PopupView
+class ShopView : public PopupView, public DirectPurchase
 {
 public:
     ShopView();
@@ -35,7 +36,7 @@ public:
 
     void BuyCoinCallback(ke::Node* item);
     // A purchase the owner starts on a shop it has just opened; the shop is busy until the outcome, as for a pack.
-    void StartDirectPurchase(int coins, int price);
+    void StartDirectPurchase(int coins, int price) override;
 
     // The store's answers, through the registry.
     void onPurchaseComplete(int code, const std::string& txid, const std::string& sign);

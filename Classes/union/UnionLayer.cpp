@@ -50,7 +50,7 @@ enum class Menu
 
 // A button of the scene. A stem names the frames btn_<stem>_kr_normal.png … btn_<stem>_en_selected.png; otherwise
 // the pictures are given.
-struct ButtonRow
+struct LocalButtonRow
 {
     UnionButton tag;
     Menu menu;
@@ -65,7 +65,7 @@ struct ButtonRow
     float scaleY = 0; // a vertical scale of its own, when not 0
 };
 
-constexpr ButtonRow kButtons[] = {
+constexpr LocalButtonRow kButtons[] = {
     {kUnionClose,
      Menu::Top,
      nullptr,
@@ -252,7 +252,7 @@ void UnionLayer::CreateButtons()
         }
     };
 
-    for (const ButtonRow& row : kButtons)
+    for (const LocalButtonRow& row : kButtons)
     {
         if (row.tag == kUnionRoulette && !roulette)
             continue;
