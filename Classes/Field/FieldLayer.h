@@ -36,26 +36,23 @@ inline constexpr int kFieldTitleTextTag = 81123;
 
 // The weekly field war: a map of territories polled from the server about every 30 seconds, attacks on the
 // enemy's territories along the border, and the move to the next field once one is taken. Written in three files:
-//   FieldLayer.cpp     entering and leaving, the per-frame step, touches, the buttons and the pop-ups
+//   FieldLayer.cpp     entering and leaving, the per-frame step, touches and leaving
 //   FieldBattle.cpp    the poll and the attack, their replies, the arrangement of the map, the campaign
-//   FieldScreen.cpp    the labels around the map: gold, grade, cooldown, price, weekly score, ticker and title
+//   FieldScreen.cpp    what surrounds the map: its buttons, and the gold, grade, cooldown, price, weekly score,
+//                      ticker and title
 class FieldLayer : public SceneSkeleton
 {
 public:
     FieldLayer();
     ~FieldLayer() override;
 
-    bool init() override;
-    void onEnter() override;
-    void onExit() override;
     void update(float dt) override;
     bool onTouchBegan(const ke::Touch&) override { return true; }
     void onTouchEnded(const ke::Touch& touch) override;
 
+    // The buttons' one handler: a click, then the row's own (the shop, boards and notice open through the skeleton).
     void ButtonCallback(ke::Node* sender);
-    void CoinShopCallback();
-    void RankingCallback();
-    void NoticeCallback();
+    void BackAction() override;
 
     // ---- The poll, the attack and the campaign (FieldBattle.cpp) ---------------------------------------------
 
@@ -109,8 +106,10 @@ public:
     ke::Label* tickerLabel() const { return tickerLabel_; }
 
 protected:
+    void buildScene() override;
+    void enteredScene() override;
+    void leavingScene() override;
     void refreshFromState() override;
-    void BackAction() override;
 
 private:
     void InitBackground();
@@ -128,7 +127,6 @@ private:
     void ShowScriptLine(int line);
     void ResetScript();
     int InstantPrice() const;
-    void leave();
 
     bool titleShowing_ = false;
     bool processInFlight_ = false;

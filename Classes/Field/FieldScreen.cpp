@@ -5,6 +5,7 @@
 #include "Classes/Field/FieldLayer.h"
 #include "Classes/Field/FieldRules.h"
 #include "Classes/Kit/Layout.h"
+#include "Classes/Kit/TableButton.h"
 #include "Classes/State/UserData.h"
 #include "Engine/Action.h"
 #include "Engine/Log.h"
@@ -15,8 +16,6 @@
 
 namespace
 {
-constexpr float kWidth = 1280;
-constexpr float kHeight = 720;
 constexpr int kLabelZ = 5;
 constexpr int kCooldownZ = 15;
 constexpr int kBetaZ = 4;
@@ -31,40 +30,34 @@ constexpr ke::Color3 kCooldownRed{255, 0, 0};
 constexpr ke::Color3 kCooldownOutline{251, 232, 135};
 constexpr ke::Color3 kBetaColour{255, 100, 100};
 
-struct ButtonRow
-{
-    FieldButton tag;
-    const char* normal; // with "%s" for kr or en where the picture has words
-    const char* selected;
-    bool fromFiles;
-    ke::Vec2 at;
-    ke::Vec2 anchor;
-    float scale;
-};
-
-constexpr ButtonRow kButtons[] = {
-    {kFieldClose,
-     "Images/btn_close_normal.png",
-     "Images/btn_close_selected.png",
-     true,
-     {kWidth, kHeight},
-     Anchor::TopRight,
-     1.5f},
-    {kFieldShop, "btn_shop_normal.png", "btn_shop_selected.png", false, {479, kHeight - 40}, Anchor::Left, 1.0f},
-    {kFieldRank,
-     "btn_rank_%s_normal.png",
-     "btn_rank_%s_selected.png",
-     false,
-     {kWidth - 160, kHeight - 2},
-     Anchor::Top,
-     1.5f},
-    {kFieldNotice,
-     "btn_question_normal.png",
-     "btn_question_normal.png",
-     false,
-     {kWidth - 270, kHeight - 10},
-     Anchor::Top,
-     1.5f},
+constexpr ButtonRow<FieldLayer> kButtons[] = {
+    {.tag = kFieldClose,
+     .pressed = &FieldLayer::BackAction,
+     .normal = "Images/btn_close_normal.png",
+     .selected = "Images/btn_close_selected.png",
+     .fromFiles = true,
+     .at = {kDesignWidth, kDesignHeight},
+     .anchor = Anchor::TopRight,
+     .scale = 1.5f},
+    {.tag = kFieldShop,
+     .pressed = &FieldLayer::CoinShopCallback,
+     .normal = "btn_shop_normal.png",
+     .selected = "btn_shop_selected.png",
+     .at = {479, kDesignHeight - 40},
+     .anchor = Anchor::Left},
+    {.tag = kFieldRank,
+     .pressed = &FieldLayer::RankingCallback,
+     .stem = "rank",
+     .at = {kDesignWidth - 160, kDesignHeight - 2},
+     .anchor = Anchor::Top,
+     .scale = 1.5f},
+    {.tag = kFieldNotice,
+     .pressed = &FieldLayer::NoticeCallback,
+     .normal = "btn_question_normal.png",
+     .selected = "btn_question_normal.png",
+     .at = {kDesignWidth - 270, kDesignHeight - 10},
+     .anchor = Anchor::Top,
+     .scale = 1.5f},
 };
 
 struct LabelRow
@@ -76,13 +69,13 @@ struct LabelRow
     int z;
 };
 
-constexpr LabelRow kTicker{kFieldTickerTag, 30, {kWidth / 2, kHeight - 120}, Anchor::Centre, kLabelZ};
-constexpr LabelRow kWeekScore{kFieldWeekScoreTag, 24, {kWidth - 30, kHeight - 130}, Anchor::Right, kLabelZ};
-constexpr LabelRow kGradeName{kFieldGradeNameTag, 24, {105, kHeight - 120}, Anchor::Centre, kLabelZ};
-constexpr LabelRow kCooldown{kFieldCooldownTag, 40, {790, kHeight - 55}, Anchor::Centre, kCooldownZ};
-constexpr LabelRow kInstantPrice{kFieldInstantPriceTag, 28, {200, kHeight - 90}, Anchor::Left, kLabelZ};
+constexpr LabelRow kTicker{kFieldTickerTag, 30, {kDesignWidth / 2, kDesignHeight - 120}, Anchor::Centre, kLabelZ};
+constexpr LabelRow kWeekScore{kFieldWeekScoreTag, 24, {kDesignWidth - 30, kDesignHeight - 130}, Anchor::Right, kLabelZ};
+constexpr LabelRow kGradeName{kFieldGradeNameTag, 24, {105, kDesignHeight - 120}, Anchor::Centre, kLabelZ};
+constexpr LabelRow kCooldown{kFieldCooldownTag, 40, {790, kDesignHeight - 55}, Anchor::Centre, kCooldownZ};
+constexpr LabelRow kInstantPrice{kFieldInstantPriceTag, 28, {200, kDesignHeight - 90}, Anchor::Left, kLabelZ};
 
-constexpr GoldBoxLayout kGoldBox{{190, kHeight - 40}, 1.2f, 10, {442, kHeight - 40}, 28, 11};
+constexpr GoldBoxLayout kGoldBox{{190, kDesignHeight - 40}, 1.2f, 10, {442, kDesignHeight - 40}, 28, 11};
 
 ke::Label* addLabel(ke::Node& parent, const LabelRow& row, const std::string& text = "")
 {
@@ -102,7 +95,7 @@ void FieldLayer::InitBackground()
     auto mark = ke::Label::create("Beta Test", kGameFont, 24);
     mark->setColor(kBetaColour);
     mark->setAnchorPoint(Anchor::BottomRight);
-    mark->setPosition(kWidth - 5, 5);
+    mark->setPosition(kDesignWidth - 5, 5);
     addChild(std::move(mark), kBetaZ);
 }
 
@@ -114,19 +107,9 @@ void FieldLayer::CreateStatBar()
 void FieldLayer::CreateButtons()
 {
     ke::Menu* menu = CreateMenu(kMenuZ, kFieldMenuTag);
-    const char* language = UserData::isKorean() ? "kr" : "en";
-    const auto tapped = [this](ke::Node* item) { ButtonCallback(item); };
-    for (const ButtonRow& row : kButtons)
-    {
-        const std::string normal = fmt::sprintf(row.normal, language);
-        const std::string selected = fmt::sprintf(row.selected, language);
-        auto item = row.fromFiles ? ke::MenuItemPicture::fromFiles(normal, selected, tapped)
-                                  : ke::MenuItemPicture::fromFrames(normal, selected, tapped);
-        item->setAnchorPoint(row.anchor);
-        item->setPosition(row.at);
-        item->setScale(row.scale);
-        menu->addItem(item, 0, row.tag);
-    }
+    const bool korean = UserData::isKorean();
+    for (const ButtonRow<FieldLayer>& row : kButtons)
+        menu->addItem(MakeRowButton(row, korean, [this](ke::Node* item) { ButtonCallback(item); }), 0, row.tag);
 
     tickerLabel_ = addLabel(*this, kTicker);
     tickerLabel_->setOpacity(0);
@@ -134,7 +117,7 @@ void FieldLayer::CreateButtons()
 
     auto grade = ke::Sprite::createWithFrame("grade1.png");
     grade->setScale(1.2f);
-    grade->setPosition(105, kHeight - 50);
+    grade->setPosition(105, kDesignHeight - 50);
     gradePicture_ = grade.get();
     addChild(std::move(grade), kLabelZ, kFieldGradePictureTag);
     gradeLabel_ = addLabel(*this, kGradeName, "Grade Text");
@@ -147,6 +130,13 @@ void FieldLayer::CreateButtons()
 
     gradeShown_ = 0;
     showGrade(UserData::getInstance().cacheGrade);
+}
+
+void FieldLayer::ButtonCallback(ke::Node* sender)
+{
+    kelvadore::SoundManager::sharedManager().PlayEffect(kButtonClickSound, false);
+    if (sender)
+        PressRow(*this, kButtons, sender->tag());
 }
 
 void FieldLayer::showGrade(int grade)

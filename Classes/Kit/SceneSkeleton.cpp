@@ -247,7 +247,7 @@ void SceneSkeleton::CoinShopCallback(ke::Node*)
 
 void SceneSkeleton::BuyInCoinShop(int coins, int price)
 {
-    CoinShopCallback();
+    CoinShopCallback(nullptr);
     if (auto* shop = dynamic_cast<DirectPurchase*>(popupInSlot(scene_.shop.kind)))
         shop->StartDirectPurchase(coins, price);
 }

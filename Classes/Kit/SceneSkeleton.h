@@ -84,6 +84,7 @@ struct SceneDescription
     bool stageServices = true;
     PopupPlace shop;
     PopupPlace ranking;
+    int rankingStartTab = 0;
     PopupPlace notice;
     PopupPlace roulette;
 };
@@ -138,9 +139,12 @@ public:
     // The pop-ups that several scenes open, each where the scene's description puts it: the coin shop (and a pack
     // bought in it at once), the leader boards from a tab, the notice and the roulette. Each opens nothing and locks
     // nothing when it cannot be made.
-    void CoinShopCallback(ke::Node* sender = nullptr);
+    // Without a sender or a tab, as a button row's handler: the boards open at the scene's first tab.
+    void CoinShopCallback(ke::Node* sender);
+    void CoinShopCallback() { CoinShopCallback(nullptr); }
     void BuyInCoinShop(int coins, int price);
     void RankingCallback(int startTab);
+    void RankingCallback() { RankingCallback(scene_.rankingStartTab); }
     void NoticeCallback();
     void RouletteBox();
 

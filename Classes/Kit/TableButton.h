@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <span>
+#include <type_traits>
 
 // A button of a screen's button table. Its pictures are named by a stem for the worded ones, whose two frames are
 // the stem's in the game's language, or else by two frames of a loaded sheet, or by two files.
@@ -47,7 +48,8 @@ std::shared_ptr<ke::MenuItemPicture> MakeRowButton(const ButtonRow<Scene>& row, 
 }
 
 // Calls the handler of the first row with the tag; false when no row has it.
-template <typename Scene> bool PressRow(Scene& scene, std::span<const ButtonRow<Scene>> rows, int tag)
+template <typename Scene>
+bool PressRow(Scene& scene, std::type_identity_t<std::span<const ButtonRow<Scene>>> rows, int tag)
 {
     const auto row = std::ranges::find(rows, tag, &ButtonRow<Scene>::tag);
     if (row == rows.end() || !row->pressed)
