@@ -186,11 +186,10 @@ void HeroLayer::MenuCallback(ke::Node* item)
         return UpgradeButton();
     case MenuTag::Enchant:
         return EnchantButton();
-    // A scene that this build does not have yet is not left for.
     case MenuTag::Battle:
-        return IsSceneTarget(kSceneDungeon) ? openDungeonLayer() : void();
+        return openDungeonLayer();
     case MenuTag::Union:
-        return IsSceneTarget(kSceneUnion) ? openUnionLayer() : void();
+        return openUnionLayer();
     case MenuTag::FieldWar:
         return openFieldLayer();
     case MenuTag::Shop:
@@ -247,7 +246,7 @@ void HeroLayer::openFieldLayer()
     if (!field)
         return QuestDialogBox(kNextWorldSoon.get(), kFieldWarFace);
     if (field->open_grade <= user.cacheGrade)
-        return IsSceneTarget(kSceneField) ? leaveFor(kSceneField) : void();
+        return leaveFor(kSceneField);
     QuestDialogBox(fmt::sprintf(kNextWorldGrade.get(), user.getGradeName(field->open_grade)), kFieldWarFace);
 }
 

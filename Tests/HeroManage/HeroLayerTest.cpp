@@ -572,17 +572,9 @@ TEST_F(HeroLayerTest, BackQuitsOnlyWhenNothingIsUp)
     EXPECT_TRUE(contains(methods, "ExitGame") || contains(methods, "ExitGameWithAds"));
 }
 
-TEST_F(HeroLayerTest, BattleLeavesForTheDungeonOnceThereIsOne)
+TEST_F(HeroLayerTest, BattleLeavesForTheDungeon)
 {
     HeroLayer& menu = enter();
-    if (!IsSceneTarget(kSceneDungeon))
-    {
-        press(MenuTag::Battle);
-        run(1.0 / 60);
-        EXPECT_FALSE(menu.isLeaving()) << "no dungeon scene in this build";
-        EXPECT_EQ(stage_->runningScene()->childByTag(MainLayerTag), &menu);
-    }
-
     RegisterSceneTarget(kSceneDungeon, [] { return ke::Node::make<BaseLayer>(); });
     press(MenuTag::Battle);
     EXPECT_TRUE(menu.isLeaving());

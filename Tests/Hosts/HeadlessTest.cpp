@@ -4,8 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <thread>
 #include <unistd.h>
 
@@ -238,27 +239,43 @@ TEST_F(HeadlessTest, InputGoesThroughTheStageInDesignCoordinates)
     EXPECT_EQ(entry.events(), (std::vector<std::string>{"open", "close", "open", "close"}));
 }
 
-// Answers each request from another thread a little later, as a server does.
+// Answers each request from a thread of its own once the test lets the replies go, as a server does some time
+// after the request.
 class LateTransport final : public ke::HttpTransport
 {
 public:
     void start(ke::HttpRequest request, std::function<void(ke::HttpResponse)> done) override
     {
         threads_.emplace_back(
-            [request, done]
+            [this, request, done]
             {
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                {
+                    std::unique_lock lock(mutex_);
+                    released_.wait(lock, [this] { return open_; });
+                }
                 done({request.tag, true, 200, "ok", ""});
             });
     }
+    void release()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            open_ = true;
+        }
+        released_.notify_all();
+    }
     void shutdown() override
     {
+        release();
         for (auto& thread : threads_)
             thread.join();
         threads_.clear();
     }
 
 private:
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool open_ = false;
     std::vector<std::thread> threads_;
 };
 
@@ -268,13 +285,17 @@ TEST(Headless, EachFrameWaitsForTheRepliesThatAreOut)
     ke::headless::HarnessOptions options;
     options.resources = folder;
     options.writable = folder;
-    options.http = std::make_unique<LateTransport>();
+    auto transport = std::make_unique<LateTransport>();
+    LateTransport& late = *transport;
+    options.http = std::move(transport);
     std::string error;
     auto harness = ke::headless::Harness::create(std::move(options), &error);
     ASSERT_NE(harness, nullptr) << error;
 
     int replies = 0;
     harness->stage().http().send({"http://127.0.0.1/", "", "late", 5}, [&](const ke::HttpResponse&) { ++replies; });
+    EXPECT_EQ(harness->stage().http().outstanding(), 1u);
+    late.release();
     harness->step(1.0 / 60);
     EXPECT_EQ(replies, 1);
     EXPECT_EQ(harness->stage().frameCount(), 1u);

@@ -11,8 +11,8 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
-#include <thread>
 
 namespace kvres
 {
@@ -88,9 +88,11 @@ TEST_F(BuildTest, MakesEverythingOnceAndAgainOnlyWhatChanged)
     EXPECT_EQ(second.built, 0);
     EXPECT_EQ(second.upToDate, 7);
 
-    // A newer score makes only its sound again.
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    write(options.source / "Sound/scores/beep.score", "tempo 60\nlength 0.3\nmono\npart beep\n A5:0.1\nend\n");
+    // A newer score makes only its sound again. The file system's clock may be coarser than the two writes are
+    // apart, so the score is dated after the sound outright.
+    const fs::path score = options.source / "Sound/scores/beep.score";
+    write(score, "tempo 60\nlength 0.3\nmono\npart beep\n A5:0.1\nend\n");
+    fs::last_write_time(score, fs::last_write_time(options.out / "Sound/beep.wav") + std::chrono::seconds(1));
     EXPECT_EQ(build(options).built, 1);
 }
 

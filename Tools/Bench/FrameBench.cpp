@@ -379,8 +379,7 @@ void SceneRounds(benchmark::State& state)
     const auto round = [&]
     {
         for (int target : targets)
-            if (IsSceneTarget(target))
-                game.toScene(target);
+            game.toScene(target);
         // The recording host keeps every call until it is asked for them.
         game.session().takeCalls();
     };

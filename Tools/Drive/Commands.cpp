@@ -4,11 +4,14 @@
 #include "Engine/Menu.h"
 #include "Engine/Stage.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 #include <sstream>
+#include <string_view>
 
 namespace drive
 {
@@ -159,155 +162,240 @@ void tap(ke::Stage& stage, ke::Vec2 at)
     stage.touchEnded(1, at);
 }
 
+// ---- the commands ----------------------------------------------------------------------------------------------
+
+// What a command takes after its name.
+enum class Takes
+{
+    Nothing, // whatever follows the name is ignored
+    Numbers, // exactly as many numbers as the row names arguments
+    Text,    // the rest of the line, from its first word on; it may be empty
+};
+
+struct Arguments
+{
+    std::vector<double> numbers;
+    std::string text;
+};
+
+// A command's answer, or nothing when its arguments do not fit: then the answer is the row's usage.
+using Answer = std::optional<std::string>;
+constexpr std::nullopt_t kMisfit = std::nullopt;
+
+Answer runFor(Session& session, const Arguments& in)
+{
+    const double seconds = in.numbers[0];
+    if (seconds < 0 || seconds > 3600)
+        return kMisfit;
+    session.run(seconds);
+    return success();
+}
+
+Answer tapAt(Session& session, const Arguments& in)
+{
+    tap(*session.stage, {static_cast<float>(in.numbers[0]), static_cast<float>(in.numbers[1])});
+    return success();
+}
+
+Answer dragAlong(Session& session, const Arguments& in)
+{
+    ke::Stage& stage = *session.stage;
+    const ke::Vec2 from{static_cast<float>(in.numbers[0]), static_cast<float>(in.numbers[1])};
+    const ke::Vec2 to{static_cast<float>(in.numbers[2]), static_cast<float>(in.numbers[3])};
+    stage.touchBegan(1, from);
+    constexpr int kSteps = 10;
+    for (int i = 1; i <= kSteps; ++i)
+    {
+        stage.touchMoved(1, from + (to - from) * (static_cast<float>(i) / kSteps));
+        session.run(1.0 / 60);
+    }
+    stage.touchEnded(1, to);
+    return success();
+}
+
+Answer pressBack(Session& session, const Arguments&)
+{
+    session.stage->backPressed();
+    return success();
+}
+
+Answer pressItem(Session& session, const Arguments& in)
+{
+    ke::Stage& stage = *session.stage;
+    const ke::Node* scene = stage.runningScene();
+    const ke::MenuItem* item = scene ? findItem(*scene, static_cast<int>(in.numbers[0])) : nullptr;
+    if (!item)
+        return failure("no visible, enabled item with that tag");
+    const ke::Rect box = item->worldBox();
+    tap(stage, {box.minX() + box.size.width / 2, box.minY() + box.size.height / 2});
+    return success();
+}
+
+Answer typeText(Session& session, const Arguments& in)
+{
+    if (!session.type || !session.type(in.text))
+        return failure("no edit box is open");
+    return success();
+}
+
+Answer goToBackground(Session& session, const Arguments&)
+{
+    session.background();
+    return success();
+}
+
+Answer comeToForeground(Session& session, const Arguments&)
+{
+    session.foreground();
+    return success();
+}
+
+Answer openScene(Session& session, const Arguments& in)
+{
+    if (!session.scene(static_cast<int>(in.numbers[0])))
+        return kMisfit;
+    return success();
+}
+
+Answer listTexts(Session& session, const Arguments&)
+{
+    std::vector<std::string> texts;
+    if (const ke::Node* scene = session.stage->runningScene())
+        collectTexts(*scene, texts);
+    return success(
+        [&](Writer& out)
+        {
+            out.Key("texts");
+            out.StartArray();
+            for (const auto& text : texts)
+                string(out, text);
+            out.EndArray();
+        });
+}
+
+Answer showTree(Session& session, const Arguments&)
+{
+    return success(
+        [&](Writer& out)
+        {
+            out.Key("tree");
+            if (const ke::Node* scene = session.stage->runningScene())
+                writeNode(out, *scene);
+            else
+                out.Null();
+        });
+}
+
+Answer takeCalls(Session& session, const Arguments&)
+{
+    const auto calls = session.takeCalls ? session.takeCalls() : std::vector<std::vector<std::string>>{};
+    return success(
+        [&](Writer& out)
+        {
+            out.Key("calls");
+            out.StartArray();
+            for (const auto& call : calls)
+            {
+                out.StartArray();
+                for (const auto& part : call)
+                    string(out, part);
+                out.EndArray();
+            }
+            out.EndArray();
+        });
+}
+
+Answer drawAndCount(Session& session, const Arguments&)
+{
+    ke::Stage& stage = *session.stage;
+    session.drawFrame();
+    return success(
+        [&](Writer& out)
+        {
+            out.Key("drawCalls");
+            out.Int(stage.lastDrawCalls());
+            out.Key("textureBytes");
+            out.Uint64(stage.textures().residentBytes());
+            out.Key("nodes");
+            out.Uint64(stage.runningScene() ? countNodes(*stage.runningScene()) : 0);
+            out.Key("assertions");
+            out.Int(ke::assertionCount());
+        });
+}
+
+Answer takeShot(Session& session, const Arguments& in)
+{
+    if (in.text.empty())
+        return kMisfit;
+    if (!session.shot(in.text))
+        return failure("cannot write " + in.text);
+    return success();
+}
+
+struct Command
+{
+    std::string_view name;
+    Takes takes;
+    std::string_view arguments; // their names, a word each, for the usage
+    Answer (*handler)(Session&, const Arguments&);
+};
+
+constexpr Command kCommands[] = {
+    {"run", Takes::Numbers, "SECONDS", &runFor},
+    {"tap", Takes::Numbers, "X Y", &tapAt},
+    {"drag", Takes::Numbers, "X1 Y1 X2 Y2", &dragAlong},
+    {"back", Takes::Nothing, "", &pressBack},
+    {"press", Takes::Numbers, "TAG", &pressItem},
+    {"type", Takes::Text, "TEXT", &typeText},
+    {"background", Takes::Nothing, "", &goToBackground},
+    {"foreground", Takes::Nothing, "", &comeToForeground},
+    {"scene", Takes::Numbers, "ID", &openScene},
+    {"texts", Takes::Nothing, "", &listTexts},
+    {"tree", Takes::Nothing, "", &showTree},
+    {"calls", Takes::Nothing, "", &takeCalls},
+    {"stats", Takes::Nothing, "", &drawAndCount},
+    {"shot", Takes::Text, "FILE", &takeShot},
+};
+
+// How many words the names of a row's arguments are.
+constexpr size_t wordCount(std::string_view names)
+{
+    return names.empty() ? 0 : static_cast<size_t>(std::ranges::count(names, ' ')) + 1;
+}
+
+std::string usage(const Command& command)
+{
+    return "usage: " + std::string(command.name) + " " + std::string(command.arguments);
+}
+
 } // namespace
 
 std::string execute(Session& session, const std::string& line)
 {
     std::istringstream words(line);
-    std::string command;
-    if (!(words >> command))
+    std::string name;
+    if (!(words >> name))
         return failure("empty command");
-    ke::Stage& stage = *session.stage;
-    std::vector<double> values;
+    const auto* command =
+        std::find_if(std::begin(kCommands), std::end(kCommands), [&](const Command& row) { return row.name == name; });
+    if (command == std::end(kCommands))
+        return failure("unknown command: " + name);
 
-    if (command == "run")
+    Arguments arguments;
+    bool fits = true;
+    switch (command->takes)
     {
-        if (!numbers(words, values, 1) || values[0] < 0 || values[0] > 3600)
-            return failure("usage: run SECONDS");
-        session.run(values[0]);
-        return success();
+    case Takes::Nothing:
+        break;
+    case Takes::Numbers:
+        fits = numbers(words, arguments.numbers, wordCount(command->arguments));
+        break;
+    case Takes::Text:
+        std::getline(words >> std::ws, arguments.text);
+        break;
     }
-    if (command == "tap")
-    {
-        if (!numbers(words, values, 2))
-            return failure("usage: tap X Y");
-        tap(stage, {static_cast<float>(values[0]), static_cast<float>(values[1])});
-        return success();
-    }
-    if (command == "drag")
-    {
-        if (!numbers(words, values, 4))
-            return failure("usage: drag X1 Y1 X2 Y2");
-        const ke::Vec2 from{static_cast<float>(values[0]), static_cast<float>(values[1])};
-        const ke::Vec2 to{static_cast<float>(values[2]), static_cast<float>(values[3])};
-        stage.touchBegan(1, from);
-        constexpr int kSteps = 10;
-        for (int i = 1; i <= kSteps; ++i)
-        {
-            stage.touchMoved(1, from + (to - from) * (static_cast<float>(i) / kSteps));
-            session.run(1.0 / 60);
-        }
-        stage.touchEnded(1, to);
-        return success();
-    }
-    if (command == "back")
-    {
-        stage.backPressed();
-        return success();
-    }
-    if (command == "press")
-    {
-        if (!numbers(words, values, 1))
-            return failure("usage: press TAG");
-        const ke::Node* scene = stage.runningScene();
-        const ke::MenuItem* item = scene ? findItem(*scene, static_cast<int>(values[0])) : nullptr;
-        if (!item)
-            return failure("no visible, enabled item with that tag");
-        const ke::Rect box = item->worldBox();
-        tap(stage, {box.minX() + box.size.width / 2, box.minY() + box.size.height / 2});
-        return success();
-    }
-    if (command == "type")
-    {
-        std::string text;
-        std::getline(words >> std::ws, text);
-        if (!session.type || !session.type(text))
-            return failure("no edit box is open");
-        return success();
-    }
-    if (command == "background" || command == "foreground")
-    {
-        (command == "background" ? session.background : session.foreground)();
-        return success();
-    }
-    if (command == "scene")
-    {
-        if (!numbers(words, values, 1) || !session.scene(static_cast<int>(values[0])))
-            return failure("usage: scene ID");
-        return success();
-    }
-    if (command == "texts")
-    {
-        std::vector<std::string> texts;
-        if (const ke::Node* scene = stage.runningScene())
-            collectTexts(*scene, texts);
-        return success(
-            [&](Writer& out)
-            {
-                out.Key("texts");
-                out.StartArray();
-                for (const auto& text : texts)
-                    string(out, text);
-                out.EndArray();
-            });
-    }
-    if (command == "tree")
-    {
-        return success(
-            [&](Writer& out)
-            {
-                out.Key("tree");
-                if (const ke::Node* scene = stage.runningScene())
-                    writeNode(out, *scene);
-                else
-                    out.Null();
-            });
-    }
-    if (command == "calls")
-    {
-        const auto calls = session.takeCalls ? session.takeCalls() : std::vector<std::vector<std::string>>{};
-        return success(
-            [&](Writer& out)
-            {
-                out.Key("calls");
-                out.StartArray();
-                for (const auto& call : calls)
-                {
-                    out.StartArray();
-                    for (const auto& part : call)
-                        string(out, part);
-                    out.EndArray();
-                }
-                out.EndArray();
-            });
-    }
-    if (command == "stats")
-    {
-        session.drawFrame();
-        return success(
-            [&](Writer& out)
-            {
-                out.Key("drawCalls");
-                out.Int(stage.lastDrawCalls());
-                out.Key("textureBytes");
-                out.Uint64(stage.textures().residentBytes());
-                out.Key("nodes");
-                out.Uint64(stage.runningScene() ? countNodes(*stage.runningScene()) : 0);
-                out.Key("assertions");
-                out.Int(ke::assertionCount());
-            });
-    }
-    if (command == "shot")
-    {
-        std::string path;
-        std::getline(words >> std::ws, path);
-        if (path.empty())
-            return failure("usage: shot FILE");
-        if (!session.shot(path))
-            return failure("cannot write " + path);
-        return success();
-    }
-    return failure("unknown command: " + command);
+    const Answer answer = fits ? command->handler(session, arguments) : kMisfit;
+    return answer ? *answer : failure(usage(*command));
 }
 
 } // namespace drive
