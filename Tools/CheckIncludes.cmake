@@ -1,9 +1,11 @@
 # Includes go one way: a folder includes only from itself and from the folders above it in the layout, and the
-# folders that share a line of the layout include nothing of each other. The server builds on Protocol/ alone.
+# folders that share a line of the layout include nothing of each other. No scene's folder includes another's: the
+# pop-ups that several scenes open are reached through the scene skeleton. The server builds on Protocol/ alone.
 #
 #     cmake -DROOT=<the source folder> -P Tools/CheckIncludes.cmake
 #
 # Names every include that goes the other way, and fails when there is one.
+cmake_policy(SET CMP0057 NEW)
 if(NOT ROOT)
   message(FATAL_ERROR "usage: cmake -DROOT=<source folder> -P CheckIncludes.cmake")
 endif()
@@ -28,6 +30,10 @@ set(layers
     "Hosts/Headless"
     "Tools"
     "Tests")
+
+# The folders of the scenes. The main menu's sits above the others, since it holds the pop-ups too; the others reach
+# those through the table that Classes/App fills.
+set(scenes "Classes/HeroManage" "Classes/Dungeon" "Classes/Field" "Classes/union")
 
 # The layer of a path below the source folder, in `out_rank`, and its folder, in `out_folder`; -1 outside them all.
 function(layer_of path out_rank out_folder)
@@ -64,18 +70,18 @@ foreach(line IN LISTS layers)
         if(target_rank EQUAL -1 OR target_folder STREQUAL home)
           continue()
         endif()
+        set(why "")
         if(home STREQUAL "Server")
-          set(allowed FALSE)
-          if(target_folder STREQUAL "Protocol")
-            set(allowed TRUE)
+          if(NOT target_folder STREQUAL "Protocol")
+            set(why "which is not Protocol")
           endif()
-        elseif(target_rank LESS rank)
-          set(allowed TRUE)
-        else()
-          set(allowed FALSE)
+        elseif(home IN_LIST scenes AND target_folder IN_LIST scenes)
+          set(why "which is another scene's")
+        elseif(NOT target_rank LESS rank)
+          set(why "which is not above ${home}")
         endif()
-        if(NOT allowed)
-          message("${source}: includes ${target}, which is not above ${home}")
+        if(why)
+          message("${source}: includes ${target}, ${why}")
           math(EXPR wrong "${wrong} + 1")
         endif()
       endforeach()
