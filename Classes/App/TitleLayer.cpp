@@ -37,10 +37,6 @@ constexpr const char* kPreloadedEffects[] = {
 };
 constexpr int kPreloadSteps = 1 + static_cast<int>(std::size(kPreloadedEffects));
 
-constexpr int kResultOkList = 100;
-constexpr int kResultMaintenance = 500;
-constexpr int kResultUpdate = 998;
-
 constexpr ke::Size kServerTableSize{420, 190};
 
 // A web notice address shorter than this cannot be a page.
@@ -186,7 +182,7 @@ void TitleLayer::scheduledPreloadSound(float)
 void TitleLayer::RequestServerList()
 {
     const UserData& user = UserData::getInstance();
-    const std::string page = std::string(kelvadore::loginPath(clientType_)) + "/getServList_r.php";
+    const std::string_view page = kelvadore::serverListPage(clientType_);
     ServerCall(page, "ServerList")
         .at(kelvadore::settings().loginHost)
         .field("userid", user.userId)
@@ -203,7 +199,7 @@ void TitleLayer::RequestServerList()
 void TitleLayer::RequestSendPushKey()
 {
     const UserData& user = UserData::getInstance();
-    ServerCall("/option_save_pushkey.php", "changepush")
+    ServerCall(protocol::kPageSavePushKey, "changepush")
         .field("useridx", user.guestKey)
         .field("pushkey", kelvadore::Native::getPushKey())
         .field("enabled", 1)
@@ -233,9 +229,9 @@ void TitleLayer::OnMovServerListCompleted(const ke::HttpResponse& response)
         return;
     switch (reply.result())
     {
-    case kResultOkList:
+    case kResultOk:
         break;
-    case kResultMaintenance:
+    case protocol::kResultListMaintenance:
     {
         const int64_t until = reply["mttime"].toInt64().value_or(0);
         const int now = UserData::deviceTime();
@@ -243,7 +239,7 @@ void TitleLayer::OnMovServerListCompleted(const ke::HttpResponse& response)
             return ExitDialogBox(MaintenanceUntilText(static_cast<int>(until), now));
         return ExitWithCafeInKorean(kServerUnderMaintenance.get());
     }
-    case kResultUpdate:
+    case protocol::kResultListOutdated:
         return UpdateDialogBox(kUpdated.get());
     default:
         return ExitWithCafeInKorean(kServerUnderMaintenance.get());

@@ -1,6 +1,7 @@
 #include "Classes/Bridge/ClientType.h"
 
 #include "Classes/Bridge/Settings.h"
+#include "Protocol/Pages.h"
 
 #include <algorithm>
 #include <array>
@@ -18,14 +19,14 @@ struct Flavour
 
 // Types 31 to 39 (English) and every type not listed share the global receipt page.
 const std::array kFlavours = {
-    Flavour{{0, -1}, ClientLanguage::Device, "/charge_coin_v2.php"},
-    Flavour{{1, 21}, ClientLanguage::Korean, "/charge_coin_naver_v2.php"},
-    Flavour{{2, 22}, ClientLanguage::Korean, "/charge_coin_sktstore_v2.php"},
-    Flavour{{3, 23}, ClientLanguage::Korean, "/charge_coin_lguplus.php"},
-    Flavour{{5, 25}, ClientLanguage::Korean, "/charge_coin_global.php"},
-    Flavour{{9, 29}, ClientLanguage::Korean, "/charge_coin_apple.php"},
-    Flavour{{20, -1}, ClientLanguage::Korean, "/charge_coin_gpaid_v2.php"},
-    Flavour{{99, -1}, ClientLanguage::Korean, "/charge_coin_test_v2.php"},
+    Flavour{{0, -1}, ClientLanguage::Device, protocol::kPageReceipt},
+    Flavour{{1, 21}, ClientLanguage::Korean, protocol::kPageReceiptNaver},
+    Flavour{{2, 22}, ClientLanguage::Korean, protocol::kPageReceiptOneStore},
+    Flavour{{3, 23}, ClientLanguage::Korean, protocol::kPageReceiptLgUplus},
+    Flavour{{5, 25}, ClientLanguage::Korean, protocol::kPageReceiptGlobal},
+    Flavour{{9, 29}, ClientLanguage::Korean, protocol::kPageReceiptApple},
+    Flavour{{20, -1}, ClientLanguage::Korean, protocol::kPageReceiptGooglePaid},
+    Flavour{{99, -1}, ClientLanguage::Korean, protocol::kPageReceiptTest},
 };
 
 bool isEnglishBuild(int clientType)
@@ -50,15 +51,15 @@ ClientLanguage clientLanguage(int clientType)
     return flavour ? flavour->language : ClientLanguage::Korean;
 }
 
-std::string_view loginPath(int clientType)
+std::string_view serverListPage(int clientType)
 {
-    return isEnglishBuild(clientType) ? "/kelvdorlogin_mol" : "/kelvdorlogin";
+    return isEnglishBuild(clientType) ? protocol::kPageServerListEnglish : protocol::kPageServerList;
 }
 
 std::string_view receiptPage(int clientType)
 {
     const Flavour* flavour = flavourOf(clientType);
-    return flavour ? flavour->receiptPage : "/charge_coin_v2.php";
+    return flavour ? flavour->receiptPage : protocol::kPageReceipt;
 }
 
 const std::string& shareStoreLink(int clientType)

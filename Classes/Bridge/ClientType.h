@@ -15,8 +15,8 @@ enum class ClientLanguage
 };
 
 ClientLanguage clientLanguage(int clientType);
-// The login host's path, before "/getServList_r.php".
-std::string_view loginPath(int clientType);
+// The login host's server list, by the language of the build.
+std::string_view serverListPage(int clientType);
 // The game server's receipt page for a purchase.
 std::string_view receiptPage(int clientType);
 // The store page that shared texts link to.

@@ -251,7 +251,7 @@ ServerCall BattleReportCall(const BattleReport& report)
     const std::string& key = UserData::scrambleSettings().key;
     const std::string check = protocol::heroToken({user.useridx, c.hatkcount, c.hatkdmg, c.earned, c.healed}, key);
     const std::string echeck = protocol::monsterToken({user.useridx, c.eatkcount, c.eatkdmg, c.earned}, key);
-    ServerCall call("/battle_v2.php", "battle_v2");
+    ServerCall call(protocol::kPageBattleReport, "battle_v2");
     call.player()
         .guest()
         .field("dunidx", report.dungeonIndex)

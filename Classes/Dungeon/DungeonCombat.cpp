@@ -219,7 +219,7 @@ void DungeonLayer::RequestDungeonBattle()
 {
     reportTimer = -1;
     const auto self = std::static_pointer_cast<DungeonLayer>(shared_from_this());
-    ServerCall("/dungeon_battle.php", "Dungeonbattle")
+    ServerCall(protocol::kPageDungeonBattle, "Dungeonbattle")
         .player()
         .field("dunidx", dungeonIndex)
         .field("ah", UserData::getInstance().autoheal)

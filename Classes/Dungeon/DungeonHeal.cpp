@@ -108,7 +108,7 @@ void DungeonLayer::RequestDungeonHeal()
 {
     setButtonShown(kDungeonHeal, false);
     const auto self = std::static_pointer_cast<DungeonLayer>(shared_from_this());
-    ServerCall("/charge_hp.php", "chargeHP")
+    ServerCall(protocol::kPageChargeHp, "chargeHP")
         .player()
         .sendWith([self](const ke::HttpResponse& response) { self->OnDungeonHealCompleted(response); });
 }

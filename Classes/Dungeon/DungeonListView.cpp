@@ -121,7 +121,7 @@ void DungeonListView::onEnter()
 void DungeonListView::RequestDungeonList()
 {
     EnableLoadingOnTop();
-    ServerCall("/dungeon.php", "Dungeon").player().send(this, &DungeonListView::OnDungeonListCompleted);
+    ServerCall(protocol::kPageDungeonList, "Dungeon").player().send(this, &DungeonListView::OnDungeonListCompleted);
 }
 
 void DungeonListView::OnDungeonListCompleted(const ke::HttpResponse& response)

@@ -114,11 +114,11 @@ WalkRefusal WalkRefusalFor(int result)
 {
     switch (result)
     {
-    case 500:
-    case 940:
-    case 941:
+    case protocol::kResultWalkHeld:
+    case protocol::kResultNotAttackable:
+    case protocol::kResultNotOnField:
         return WalkRefusal::Quiet;
-    case 501:
+    case protocol::kResultHpTooLow:
         return WalkRefusal::LowHp;
     default:
         return WalkRefusal::Failure;

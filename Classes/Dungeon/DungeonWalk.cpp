@@ -74,7 +74,7 @@ void DungeonLayer::RequestDungeonWalk(bool animate)
     reportTimer = -1;
     rewards = StepRewards{};
 
-    ServerCall("/dungeon_explorer.php", "DungeonWalk")
+    ServerCall(protocol::kPageDungeonWalk, "DungeonWalk")
         .player()
         .field("dunidx", dungeonIndex)
         .field("ah", UserData::getInstance().autoheal)

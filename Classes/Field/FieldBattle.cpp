@@ -94,7 +94,7 @@ void FieldLayer::RequestProcess()
     }
     processPending_ = false;
     processInFlight_ = true;
-    ServerCall("/field_process.php", "FieldProcess")
+    ServerCall(protocol::kPageFieldProcess, "FieldProcess")
         .player()
         .guest()
         .field("fieldidx", UserData::getInstance().fieldidx)
@@ -270,7 +270,7 @@ void FieldLayer::OnMessageDialogBoxCancelButton(ke::Node* dialog)
 void FieldLayer::RequestBattle(int slot, int territoryIndex, int force)
 {
     EnableLoadingOnTop();
-    ServerCall("/field_battle.php", "battle")
+    ServerCall(protocol::kPageFieldBattle, "battle")
         .player()
         .guest()
         .field("fieldidx", UserData::getInstance().fieldidx)

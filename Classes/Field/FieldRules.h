@@ -2,6 +2,7 @@
 
 #include "Classes/State/Text.h"
 #include "Engine/Math.h"
+#include "Protocol/Results.h"
 
 #include <cstdint>
 #include <span>
@@ -39,11 +40,11 @@ inline constexpr int kFieldFaceRefusal = 95;
 inline constexpr int kFieldFaceError = 91;
 
 // The result codes of the two field pages.
-inline constexpr int kFieldNotYet = 930;
-inline constexpr int kFieldQuietA = 940;
-inline constexpr int kFieldQuietB = 941;
-inline constexpr int kFieldWeekTimeOver = 950;
-inline constexpr int kFieldWeekOver = 951;
+inline constexpr int kFieldNotYet = protocol::kResultCannotBattleYet;
+inline constexpr int kFieldQuietA = protocol::kResultNotAttackable;
+inline constexpr int kFieldQuietB = protocol::kResultNotOnField;
+inline constexpr int kFieldWeekTimeOver = protocol::kResultWeekTurned;
+inline constexpr int kFieldWeekOver = protocol::kResultWarClosed;
 
 inline constexpr int kFieldPollSeconds = 30;
 

@@ -1,5 +1,7 @@
 #include "Classes/HeroManage/CouponRules.h"
 
+#include "Protocol/Results.h"
+
 #include <fmt/printf.h>
 
 CouponInput JudgeCouponInput(std::string_view text)
@@ -37,22 +39,22 @@ CouponAnswer CouponAnswerFor(std::optional<int> result, std::string_view event, 
         return failed;
     switch (*result)
     {
-    case 100:
+    case protocol::kResultOk:
         if (event.size() < 4)
             return {"쿠폰을 사용하였습니다.\n우편함을 확인해주세요.", true};
         return {fmt::sprintf("[%s]\n쿠폰을 사용하였습니다.\n우편함을 확인해주세요.", std::string(event)), true};
-    case 400:
-    case 401:
-    case 410:
+    case protocol::kResultBadField:
+    case protocol::kResultWrongKey:
+    case protocol::kResultNoSuchCoupon:
         return {korean ? "잘못된 쿠폰번호 입니다.\n다시 확인해주세요." : "Wrong Coupon.no#\nPlease Check coupon.",
                 false};
-    case 411:
+    case protocol::kResultEventCouponUsed:
         return {"이미 사용한 이벤트용 쿠폰입니다.\n쿠폰을 사용할 수 없습니다.", true};
-    case 420:
+    case protocol::kResultCouponExpired:
         return {"이용기간이 지난 쿠폰입니다.", true};
-    case 421:
+    case protocol::kResultCouponSpent:
         return {"이미 사용된 쿠폰입니다.\n쿠폰번호를 확인해주세요.", true};
-    case 422:
+    case protocol::kResultCouponsUnreadable:
         return {"쿠폰 정보를 읽어오는데 실패했습니다.\n잠시 후에 다시 시도해주세요.", false};
     default:
         return failed;

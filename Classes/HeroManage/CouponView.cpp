@@ -136,7 +136,7 @@ void CouponView::RequestUseCoupon(const std::string& text)
     EnableLoadingOnTop();
     busy_ = true;
     // The number goes percent-encoded, so that whatever was typed stays one field.
-    ServerCall("/use_coupon.php", "usecoupon")
+    ServerCall(protocol::kPageCoupon, "usecoupon")
         .player()
         .guest()
         .field("coupon", text)

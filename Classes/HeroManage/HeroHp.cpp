@@ -75,7 +75,7 @@ void HeroLayer::OnChargeHPDialogBoxOkButton(ke::Node* dialog)
 
 void HeroLayer::RequestChargeHP()
 {
-    ServerCall("/charge_hp.php", "chargeHP").player().send(this, &HeroLayer::OnMovChargeHPCompleted);
+    ServerCall(protocol::kPageChargeHp, "chargeHP").player().send(this, &HeroLayer::OnMovChargeHPCompleted);
 }
 
 void HeroLayer::OnMovChargeHPCompleted(const ke::HttpResponse& response)

@@ -43,7 +43,7 @@ void HeroLayer::OnAddHeroOkButton(ke::Node* dialog)
 void HeroLayer::RequestBuyHero(int)
 {
     // The menu stays live while the purchase is out.
-    ServerCall("/hero_buy.php", "ranking")
+    ServerCall(protocol::kPageHeroPurchase, "ranking")
         .player()
         .field("type", pendingHeroSlot)
         .send(this, &HeroLayer::OnMovBuyHeroCompleted);

@@ -26,7 +26,7 @@ void HeroLayer::requestGetRank(int n)
 
 void HeroLayer::RequestRanking()
 {
-    ServerCall("/ranking_simple.php", "ranking").player().send(this, &HeroLayer::OnMovRankingCompleted);
+    ServerCall(protocol::kPageRankingSimple, "ranking").player().send(this, &HeroLayer::OnMovRankingCompleted);
 }
 
 void HeroLayer::OnMovRankingCompleted(const ke::HttpResponse& response)

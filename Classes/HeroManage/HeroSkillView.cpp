@@ -120,7 +120,7 @@ void HeroSkillView::RequestHeroSkill()
         info_->setString(kLoading.get());
         info_->setVisible(true);
     }
-    ServerCall("/skill_list_v2.php", "notice")
+    ServerCall(protocol::kPageSkillList, "notice")
         .player()
         .field("language", UserData::isKorean() ? "kr" : "en")
         .build()
@@ -268,7 +268,7 @@ void HeroSkillView::onProbUpToggle()
 void HeroSkillView::RequestHeroSkillUp()
 {
     EnableLoadingOnTop();
-    ServerCall call("/skill_lvup_v2.php", "notice");
+    ServerCall call(protocol::kPageSkillTraining, "notice");
     call.player()
         .field("language", UserData::isKorean() ? "kr" : "en")
         .build()

@@ -16,7 +16,6 @@ using kelvadore::Native;
 
 namespace
 {
-constexpr const char* kReceivePage = "/post_receive_item.php";
 constexpr const char* kReceiveCall = "PostRecv";
 constexpr const char* kUpdateTimer = "reservePostDataUpdate";
 
@@ -163,7 +162,7 @@ void PostViewCell::SendReadPostItem()
     auto self = std::static_pointer_cast<PostViewCell>(shared_from_this());
     // The box, too, is kept for the reply: the main menu hears of the mail received through it.
     const std::shared_ptr<PostView> box = view_.lock();
-    ServerCall(kReceivePage, kReceiveCall)
+    ServerCall(protocol::kPageMailReceipt, kReceiveCall)
         .player()
         .field("postidx", id)
         .sendWith(
@@ -246,7 +245,7 @@ void PostView::onEnter()
 void PostView::RequestPostList()
 {
     EnableLoadingOnTop();
-    ServerCall("/post_list.php", "PostList").player().send(this, &PostView::OnMovPostListCompleted);
+    ServerCall(protocol::kPageMailList, "PostList").player().send(this, &PostView::OnMovPostListCompleted);
 }
 
 void PostView::OnMovPostListCompleted(const ke::HttpResponse& response)
@@ -312,7 +311,7 @@ void PostView::reservePostDataUpdate()
 void PostView::SendReadPostItem()
 {
     EnableLoadingOnTop();
-    ServerCall(kReceivePage, kReceiveCall)
+    ServerCall(protocol::kPageMailReceipt, kReceiveCall)
         .player()
         .field("postidx", "all")
         .send(this, &PostView::OnReadPostItemCompleted);

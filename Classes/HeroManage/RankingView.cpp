@@ -251,7 +251,7 @@ void RankingView::RequestRanking()
         status_->setString(loadingText().get());
         status_->setVisible(true);
     }
-    ServerCall("/ranking.php", "ranking")
+    ServerCall(protocol::kPageRanking, "ranking")
         .player()
         .field("language", UserData::isKorean() ? "kr" : "en")
         .build()
@@ -339,7 +339,7 @@ Text NoticeView::loadingText() const
 void NoticeView::RequestNotice()
 {
     EnableLoadingOnTop();
-    ServerCall("/notice_week.php", "notice")
+    ServerCall(protocol::kPageWeeklyNotice, "notice")
         .player()
         .field("language", UserData::isKorean() ? "kr" : "en")
         .build()

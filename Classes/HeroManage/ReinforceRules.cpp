@@ -1,6 +1,7 @@
 #include "Classes/HeroManage/ReinforceRules.h"
 
 #include "Classes/State/UserData.h"
+#include "Protocol/Pages.h"
 
 #include <fmt/printf.h>
 
@@ -101,9 +102,9 @@ _ItemData* findOwnedItem(UserData& user, int index)
 }
 } // namespace
 
-const char* ReinforcePage(Reinforce kind)
+std::string_view ReinforcePage(Reinforce kind)
 {
-    return kind == Reinforce::Upgrade ? "/item_upgrade.php" : "/item_enchant.php";
+    return kind == Reinforce::Upgrade ? protocol::kPageUpgrade : protocol::kPageEnchant;
 }
 
 const char* ReinforceTag(Reinforce kind)

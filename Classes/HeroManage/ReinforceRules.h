@@ -2,9 +2,11 @@
 
 #include "Classes/State/Text.h"
 #include "Protocol/Json.h"
+#include "Protocol/Outcomes.h"
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class UserData;
 struct _ItemData;
@@ -15,17 +17,17 @@ struct _ItemData;
 // The "success" code of an upgrade or enchant reply.
 enum UpgradeOutcome : int
 {
-    kOutcomeNotEnchantable = -11,
-    kOutcomeNoProbUpPotion = -4,
-    kOutcomeNoAntiBreakPotion = -3,
-    kOutcomeAtTop = -2,
-    kOutcomeNotEnoughGold = -1, // also a reply without a usable "success"
-    kOutcomeFailure = 0,
-    kOutcomeLevelDown = 1, // enchant: the bonuses were lost
-    kOutcomeReset = 2,     // enchant: the bonuses were lost
-    kOutcomeSuccess = 3,
-    kOutcomeGreatSuccess = 4,
-    kOutcomeSuperSuccess = 5,
+    kOutcomeNotEnchantable = protocol::kOutcomeNotEnchantable,
+    kOutcomeNoProbUpPotion = protocol::kOutcomeNoProbUpPotion,
+    kOutcomeNoAntiBreakPotion = protocol::kOutcomeNoAntiBreakPotion,
+    kOutcomeAtTop = protocol::kOutcomeAtTop,
+    kOutcomeNotEnoughGold = protocol::kOutcomeNotEnoughGold, // also a reply without a usable "success"
+    kOutcomeFailure = protocol::kOutcomeFailure,
+    kOutcomeLevelDown = protocol::kOutcomeLevelDown, // enchant: the bonuses were lost
+    kOutcomeReset = protocol::kOutcomeReset,         // enchant: the bonuses were lost
+    kOutcomeSuccess = protocol::kOutcomeSuccess,
+    kOutcomeGreatSuccess = protocol::kOutcomeGreatSuccess,
+    kOutcomeSuperSuccess = protocol::kOutcomeSuperSuccess,
 };
 
 enum class Reinforce
@@ -47,7 +49,7 @@ inline constexpr int kFaceOutcome = 5;
 
 // ---- The request ------------------------------------------------------------------------------------------------
 
-const char* ReinforcePage(Reinforce kind);
+std::string_view ReinforcePage(Reinforce kind);
 const char* ReinforceTag(Reinforce kind);
 // The speech box when no slot was chosen before the tap.
 const Text& ChooseEquipmentText(Reinforce kind);

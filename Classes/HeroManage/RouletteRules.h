@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Protocol/Results.h"
 #include "Protocol/Roulette.h"
 
 #include <array>
@@ -39,7 +40,7 @@ struct RoulettePrize
 std::string RoulettePrizeText(const RoulettePrize& prize, bool korean);
 
 // The roulette's refusals and failures, by the server's code.
-inline constexpr int kRouletteNotEnoughGold = 960;
-inline constexpr int kRouletteNoPockets = 961;
-inline constexpr int kRoulettePackUnknown = 962;
+inline constexpr int kRouletteNotEnoughGold = protocol::kResultPocketsTooDear;
+inline constexpr int kRouletteNoPockets = protocol::kResultNoPockets;
+inline constexpr int kRoulettePackUnknown = protocol::kResultNoSuchPack;
 std::string RouletteErrorText(int code, bool korean);

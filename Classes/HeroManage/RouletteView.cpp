@@ -279,7 +279,7 @@ void RouletteView::buyRouletteReal(int pack)
 
 void RouletteView::RequestTicketBuy(int count, int price)
 {
-    ServerCall("/rticketbuy.php", "roulette")
+    ServerCall(protocol::kPagePocketPurchase, "roulette")
         .player()
         .guest()
         .field("tcount", count)
@@ -323,7 +323,7 @@ void RouletteView::startRoulette(int price)
 
 void RouletteView::RequestRoulette(int price)
 {
-    ServerCall("/roulette_v2.php", "roulette")
+    ServerCall(protocol::kPageRoulette, "roulette")
         .player()
         .guest()
         .field("price", price)

@@ -21,7 +21,7 @@ namespace
 constexpr const char* kSheet = "Images/setting.plist";
 constexpr const char* kTitle = "Setting/setting_title.png";
 // The push server keeps its pages under this path.
-constexpr const char* kPushPath = "/kelvdor_test";
+constexpr std::string_view kPushPath = protocol::kPushRealm;
 
 struct SwitchRow
 {
@@ -177,7 +177,7 @@ void SettingView::SettingCallback(ke::Node* item)
 void SettingView::RequestPushBlock(int enabled)
 {
     EnableLoadingOnTop();
-    ServerCall(pushPage("/option_save_pushkey.php"), "changepush")
+    ServerCall(pushPage(protocol::kPageSavePushKey), "changepush")
         .at(kelvadore::settings().pushServerHost)
         .player()
         .guest()
@@ -195,7 +195,7 @@ void SettingView::OnMovChangePushCompleted(const ke::HttpResponse&)
 void SettingView::RequestChangeName(const std::string& name)
 {
     EnableLoadingOnTop();
-    ServerCall(pushPage("/option_save_name.php"), "changepush")
+    ServerCall(pushPage(protocol::kPageSaveName), "changepush")
         .at(kelvadore::settings().pushServerHost)
         .player()
         .guest()
@@ -210,13 +210,13 @@ void SettingView::OnMovChangeNameCompleted(const ke::HttpResponse& response)
         return;
     switch (Reply::decoded(response).result())
     {
-    case 800:
+    case protocol::kResultNameNotNow:
         return reserveMessageBox(kNameRefused.get());
-    case 870:
+    case protocol::kResultNameNoMore:
         return reserveMessageBox(kNameNoMore.get());
-    case 880:
+    case protocol::kResultNameUnusable:
         return reserveMessageBox(kNameUnusable.get());
-    case 890:
+    case protocol::kResultNameTaken:
         return reserveMessageBox(kNameTaken.get());
     default:
         break;

@@ -132,7 +132,7 @@ ChargeVerdict JudgeCharge(bool reached, int result, bool korean)
         return {pick(kChargeNoReply, korean), false};
     switch (result)
     {
-    case 100:
+    case protocol::kResultOk:
         return {pick(kChargePurchased, korean), true};
     case kChargeAlreadyPurchased:
         return {pick(kChargeAlreadyPurchasedText, korean), false};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/State/Records.h"
+#include "Protocol/Results.h"
 
 #include <cstdint>
 #include <optional>
@@ -23,8 +24,8 @@ inline constexpr int kBuyButtonTag = 210;
 inline constexpr int64_t kGoldCeiling = 1'000'000'000;
 
 // The receipt reply's results besides success.
-inline constexpr int kChargeAlreadyPurchased = 977;
-inline constexpr int kChargeStarterKitOnce = 978;
+inline constexpr int kChargeAlreadyPurchased = protocol::kResultReceiptCredited;
+inline constexpr int kChargeStarterKitOnce = protocol::kResultStarterKitBought;
 // The store's failure codes that mean something.
 inline constexpr int kStoreCancelled = 799;
 inline constexpr int kStoreSilentFailure = 798;

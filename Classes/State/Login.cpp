@@ -12,10 +12,6 @@
 namespace
 {
 
-constexpr int kResultMaintenance = 900;
-constexpr int kResultUpdate = 910;
-constexpr int kResultUpload = 999;
-
 // The client's own version; a document that asks for a newer one asks for an update.
 constexpr std::tuple<int, int, int> kClientVersion{3, 0, 1};
 
@@ -39,7 +35,7 @@ void UserData::RequestDownloadSave()
     guestKey = host.guestKey();
     userId = accountIdOf(host);
 
-    ServerCall call("/userinfo_v2.php", "userinfo");
+    ServerCall call(protocol::kPageLogin, "userinfo");
     call.field("userid", userId)
         .field("useridx", useridx)
         .field("guestid", guestKey)
@@ -66,15 +62,15 @@ void UserData::OnDownloadCompleted(const ke::HttpResponse& response)
     {
     case kResultOk:
         break;
-    case kResultMaintenance:
+    case protocol::kResultLoginMaintenance:
         finished = maintenance = true;
         failed = false;
         return;
-    case kResultUpdate:
+    case protocol::kResultLoginOutdated:
         finished = updateRequired = true;
         failed = false;
         return;
-    case kResultUpload:
+    case protocol::kResultLoginUpload:
         // Nothing can be uploaded; the login ends as refused rather than waiting for ever.
         RequestUploadSave();
         finished = failed = true;
@@ -127,7 +123,7 @@ void UserData::RequestBaseData(int kind)
     if (kind < 0 || kind >= kBaseDataKinds)
         return;
     baseDataKind = kind;
-    const ServerCall call = ServerCall("/baseinfo.php", "baseinfo").field("info", kBaseDataFiles[kind].info);
+    const ServerCall call = ServerCall(protocol::kPageBaseInfo, "baseinfo").field("info", kBaseDataFiles[kind].info);
     // Each reply is stored as the table it asked for, even when a second login's chain overlaps this one.
     if (auto self = weak_from_this().lock())
         return call.sendWith(

@@ -69,7 +69,7 @@ void FormatUserNotice(UserData& user, std::string_view name, std::string_view su
 
 void UserData::RequestUserNotice()
 {
-    ServerCall("/notice_user.php", "userNotice")
+    ServerCall(protocol::kPageUserNotice, "userNotice")
         .field("lastid", lastNoticeId)
         .send(this, &UserData::OnUserNoticeCompleted);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Protocol/Json.h"
+#include "Protocol/Results.h"
 
 #include <rapidjson/document.h>
 
@@ -15,7 +16,7 @@ struct HttpResponse;
 
 using protocol::JsonView;
 
-inline constexpr int kResultOk = 100;
+using protocol::kResultOk;
 // What result() gives when the reply carries no integer "result" (or did not parse at all).
 inline constexpr int kNoResult = INT_MIN;
 

@@ -45,13 +45,6 @@ ServerCall& ServerCall::field(std::string_view name, int64_t number)
     return *this;
 }
 
-ServerCall& ServerCall::append(std::string_view pairs)
-{
-    body_ += '&';
-    body_.append(pairs);
-    return *this;
-}
-
 ServerCall& ServerCall::player()
 {
     return field("useridx", UserData::getInstance().useridx);

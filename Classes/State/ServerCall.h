@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/Http.h"
+#include "Protocol/Pages.h"
 
 #include <concepts>
 #include <cstdint>
@@ -9,9 +10,10 @@
 #include <string_view>
 #include <type_traits>
 
-// The one way to call the game server: a POST of a form body to "http://" + the chosen server's address + a page.
+// The one way to call the game server: a POST of a form body to "http://" + the chosen server's address + a page
+// (one of Protocol/Pages.h).
 //
-//     ServerCall("/item_enchant.php", "enchant")
+//     ServerCall(protocol::kPageEnchant, "enchant")
 //         .player().guest()
 //         .field("type", itemIndex).field("abp", abpOn)
 //         .send(this, &HeroLayer::OnEnchantCompleted);
@@ -33,10 +35,6 @@ public:
     ServerCall& field(std::string_view name, int64_t number);
     ServerCall& field(std::string_view name, int number) { return field(name, int64_t{number}); }
     ServerCall& field(std::string_view name, bool flag) { return field(name, int64_t{flag ? 1 : 0}); }
-
-    // "&" and pairs that the game wrote itself, as they are: for a body that must hold them just so. Never pass
-    // typed text here; field() encodes it.
-    ServerCall& append(std::string_view pairs);
 
     // "useridx=" and the player's index.
     ServerCall& player();

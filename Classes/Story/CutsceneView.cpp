@@ -138,7 +138,7 @@ void CutsceneView::startCutscene(int id)
 
 void CutsceneView::RequestCutscene(int id)
 {
-    ServerCall("/show_cutscene.php", "show Cutscene")
+    ServerCall(protocol::kPageCutscene, "show Cutscene")
         .player()
         .guest()
         .field("cutscene", id)

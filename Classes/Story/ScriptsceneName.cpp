@@ -42,11 +42,11 @@ constexpr Text kNameTaken{"이미 존재하는 이름입니다.\n다른 이름�
 // What the name page answers.
 enum NameResult
 {
-    kNameSaved = 100,
-    kNameCannotChange = 800,
-    kNameNoMore = 870,
-    kNameRefused = 880,
-    kNameExists = 890,
+    kNameSaved = protocol::kResultOk,
+    kNameCannotChange = protocol::kResultNameNotNow,
+    kNameNoMore = protocol::kResultNameNoMore,
+    kNameRefused = protocol::kResultNameUnusable,
+    kNameExists = protocol::kResultNameTaken,
 };
 
 } // namespace
@@ -146,7 +146,7 @@ void ScriptsceneView::OnNameConfirmOkButton(Node* sender)
 void ScriptsceneView::RequestChangeName(const std::string& name)
 {
     requestedName_ = name;
-    ServerCall("/option_save_name.php", "changepush")
+    ServerCall(protocol::kPageSaveName, "changepush")
         .player()
         .guest()
         .field("name", name)

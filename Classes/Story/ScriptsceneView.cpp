@@ -69,7 +69,7 @@ void ScriptsceneView::startCutscene(int n)
         text = File::ReadResourceFile("script/" + name);
     if (!text)
     {
-        ServerCall("/show_cutscene.php", "show Cutscene")
+        ServerCall(protocol::kPageCutscene, "show Cutscene")
             .player()
             .guest()
             .field("cutscene", n)
@@ -180,7 +180,7 @@ void ScriptsceneView::OnStoryDialogSkip(Node*)
 void ScriptsceneView::RequestSetFlag(int flag)
 {
     // Nobody waits for the answer.
-    ServerCall("/setflag.php", "show Cutscene")
+    ServerCall(protocol::kPageSetFlag, "show Cutscene")
         .player()
         .guest()
         .field("flag", flag)

@@ -22,7 +22,6 @@ constexpr float kGoldRight = 1040;
 constexpr int kGrades = 16;
 constexpr float kReloadDelay = 0.3f;
 constexpr const char* kReloadTimer = "reserveUMemberListDataUpdate";
-constexpr const char* kListPage = "/guild_list.php";
 
 constexpr Text kDonationCaption{"기부금 ", "Donation "};
 constexpr Text kGradeLine{"%s  랭크 %d", "%s  Rank. %d"};
@@ -174,13 +173,13 @@ void UMemberListView::onEnter()
 
 void UMemberListView::RequestUMemberList()
 {
-    ServerCall(kListPage, "Union").player().send(this, &UMemberListView::OnUMemberListCompleted);
+    ServerCall(protocol::kPageGuildList, "Union").player().send(this, &UMemberListView::OnUMemberListCompleted);
 }
 
 void UMemberListView::RequestUnionFind(const std::string& keyword)
 {
     // The keyword goes percent-encoded, so whatever was typed stays one field.
-    ServerCall(kListPage, "UnionSearch")
+    ServerCall(protocol::kPageGuildList, "UnionSearch")
         .player()
         .field("keyword", keyword)
         .send(this, &UMemberListView::OnUMemberListCompleted);

@@ -11,8 +11,6 @@
 #include "Engine/Http.h"
 #include "Engine/Stage.h"
 
-#include <fmt/format.h>
-
 namespace
 {
 constexpr const char* kSheet = "Images/ranking.plist";
@@ -88,7 +86,7 @@ void UnionBuffView::RequestUnionBuff()
         status_->setVisible(true);
     }
     EnableLoadingOnTop();
-    ServerCall("/guild_manage.php", "notice")
+    ServerCall(protocol::kPageGuildManage, "notice")
         .player()
         .field("language", UserData::isKorean() ? "kr" : "en")
         .build()
@@ -186,6 +184,6 @@ void UnionBuffView::ButtonCallback(ke::Node* sender)
     // The scene adds one more "&" before what it is given, so the body holds two in a row before bidx, as the
     // server has always read it.
     if (owner_)
-        owner_->RequestUnionManage(kUnionManageBuyBuff, fmt::format("&bidx={}", tag - kBuyButtonTag));
+        owner_->RequestUnionManage(kUnionManageBuyBuff, tag - kBuyButtonTag);
     onBack();
 }

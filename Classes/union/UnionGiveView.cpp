@@ -145,7 +145,7 @@ void UnionGiveView::RequestUnionGive(const std::string& gcoin, const std::string
 {
     EnableLoadingOnTop();
     // The amount goes percent-encoded: whatever was typed stays the one field, and the server judges it.
-    ServerCall("/guild_manage.php", "MakeUnion")
+    ServerCall(protocol::kPageGuildManage, "MakeUnion")
         .player()
         .guest()
         .field("type", kUnionManageDonate)

@@ -7,9 +7,11 @@
 #include "Engine/Label.h"
 #include "Engine/Menu.h"
 #include "Engine/Sprite.h"
+#include "Protocol/UnionActions.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -58,27 +60,27 @@ inline constexpr int kUnionMyIntroBoxTag = 1902;
 inline constexpr int kUnionPopupZ = 15;
 inline constexpr float kUnionPopupScale = 1.1f;
 
-// What "/guild_member.php" is asked to do.
+// What the member page is asked to do.
 enum UnionMemberAction
 {
-    kUnionMemberJoin = 300,
-    kUnionMemberLeave = 400,
-    kUnionMemberExpel = 401,
-    kUnionMemberIntroduce = 501,
+    kUnionMemberJoin = protocol::kUnionMemberJoin,
+    kUnionMemberLeave = protocol::kUnionMemberLeave,
+    kUnionMemberExpel = protocol::kUnionMemberExpel,
+    kUnionMemberIntroduce = protocol::kUnionMemberIntroduce,
 };
 
-// What "/guild_manage.php" is asked to do.
+// What the manage page is asked to do.
 enum UnionManageAction
 {
-    kUnionManageDonate = 200,
-    kUnionManageLevelInfo = 300,
-    kUnionManageLevelUp = 301,
-    kUnionManageBuffOffers = 310,
-    kUnionManageBuyBuff = 311,
-    kUnionManageIntroduce = 910,
-    kUnionManageOpenSignup = 980,
-    kUnionManageCloseSignup = 981,
-    kUnionManageDissolve = 999,
+    kUnionManageDonate = protocol::kUnionManageDonate,
+    kUnionManageLevelInfo = protocol::kUnionManageLevelInfo,
+    kUnionManageLevelUp = protocol::kUnionManageLevelUp,
+    kUnionManageBuffOffers = protocol::kUnionManageBuffOffers,
+    kUnionManageBuyBuff = protocol::kUnionManageBuyBuff,
+    kUnionManageIntroduce = protocol::kUnionManageIntroduce,
+    kUnionManageOpenSignup = protocol::kUnionManageOpenSignup,
+    kUnionManageCloseSignup = protocol::kUnionManageCloseSignup,
+    kUnionManageDissolve = protocol::kUnionManageDissolve,
 };
 
 // The union scene: with no union, the browser with its search bar and the found button; as a member, the own
@@ -129,8 +131,8 @@ public:
     void RequestUnionList(int guildIndex);
     void RequestUnionMember(int type, int target);
     void RequestUnionMyIntroduce(const std::string& text);
-    // `extra` is appended after one more "&", as it is: the buff purchase passes "&bidx=" and the offer's index.
-    void RequestUnionManage(int type, std::string_view extra = {});
+    // The buff purchase passes the offer's index, sent as "bidx".
+    void RequestUnionManage(int type, std::optional<int> buff = std::nullopt);
     void RequestUnionIntroduce(const std::string& text);
 
     void OnProcessCompleted(const ke::HttpResponse& response);

@@ -95,7 +95,7 @@ void UnionLevelView::RequestUnionLevel()
     if (status_)
         status_->setString(kLoadingLevel.get());
     EnableLoadingOnTop();
-    ServerCall("/guild_manage.php", "notice")
+    ServerCall(protocol::kPageGuildManage, "notice")
         .player()
         .field("language", UserData::isKorean() ? "kr" : "en")
         .build()

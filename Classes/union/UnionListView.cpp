@@ -160,13 +160,13 @@ void UnionListView::onEnter()
 void UnionListView::RequestUnionList()
 {
     EnableLoadingOnTop();
-    ServerCall("/guild_list.php", "Union").player().send(this, &UnionListView::OnUnionListCompleted);
+    ServerCall(protocol::kPageGuildList, "Union").player().send(this, &UnionListView::OnUnionListCompleted);
 }
 
 void UnionListView::RequestUnionFind(const std::string& keyword)
 {
     EnableLoadingOnTop();
-    ServerCall("/guild_list.php", "UnionSearch")
+    ServerCall(protocol::kPageGuildList, "UnionSearch")
         .player()
         .field("keyword", keyword)
         .send(this, &UnionListView::OnUnionListCompleted);

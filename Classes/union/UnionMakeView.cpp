@@ -143,7 +143,7 @@ void UnionMakeView::OnMessageBoxUnionMakeButton(ke::Node* dialog)
 void UnionMakeView::RequestUnionMake(const std::string& name)
 {
     EnableLoadingOnTop();
-    ServerCall("/guild_make.php", "MakeUnion")
+    ServerCall(protocol::kPageGuildMake, "MakeUnion")
         .player()
         .guest()
         .field("name", name)

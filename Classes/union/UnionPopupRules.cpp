@@ -1,6 +1,7 @@
 #include "Classes/union/UnionPopupRules.h"
 
 #include "Classes/Support/AddComma.h"
+#include "Protocol/Results.h"
 
 #include <fmt/printf.h>
 
@@ -132,15 +133,15 @@ UnionMakeAnswer UnionMakeAnswerFor(std::optional<int> result, bool korean)
 {
     switch (result.value_or(0))
     {
-    case 100:
+    case protocol::kResultOk:
         return {UnionMakeAnswer::Founded, pick(korean, "연맹이 창설되었습니다.", "The Guild has been founded")};
-    case 610:
+    case protocol::kResultInUnion:
         return {UnionMakeAnswer::Refused, pick(korean, "이미 연맹에 가입된 상태입니다.\n연맹을 만들 수 없습니다.",
                                                "You're already in the Guild.")};
-    case 611:
+    case protocol::kResultUnionNameTaken:
         return {UnionMakeAnswer::Refused, pick(korean, "이미 존재하는 이름입니다.\n다른 이름을 사용해주세요.",
                                                "There is a federation of the same name already")};
-    case 630:
+    case protocol::kResultUnionNoGold:
         return {UnionMakeAnswer::NoGold, pick(korean, "골드가 부족합니다.", "Not enough Golds.")};
     default:
         return {UnionMakeAnswer::Refused, pick(korean, "연맹생성중에 오류가 발생했습니다.\n잠시후 다시 시도해주세요.",
@@ -204,9 +205,9 @@ std::string UnionGiveAnswerFor(std::optional<int> result, bool korean)
 {
     switch (result.value_or(0))
     {
-    case 100:
+    case protocol::kResultOk:
         return pick(korean, "Gold를 기부했습니다.", "Gold donated.");
-    case 630:
+    case protocol::kResultUnionNoGold:
         return pick(korean, "Gold가 부족해서 기부할 수 없습니다.", "Not enough Golds to donated.");
     default:
         return pick(korean, "기부중에 발생했습니다.\n잠시후 다시 시도해주세요.",

@@ -2,6 +2,7 @@
 
 #include "Engine/Math.h"
 #include "Protocol/Json.h"
+#include "Protocol/Results.h"
 
 #include <array>
 #include <cstdint>
@@ -101,7 +102,7 @@ std::string UnionGiveAnswerFor(std::optional<int> result, bool korean);
 
 // ---- The level-up -----------------------------------------------------------------------------------------------
 
-inline constexpr int kUnionLevelInfoOk = 110;
+inline constexpr int kUnionLevelInfoOk = protocol::kResultUnionInfo;
 
 // What the level pop-up shows after its reply.
 struct UnionLevelTexts
@@ -120,7 +121,7 @@ UnionLevelTexts UnionLevelTextsFor(protocol::JsonView root, bool korean);
 
 // ---- The buff shop ----------------------------------------------------------------------------------------------
 
-inline constexpr int kUnionBuffOffersOk = 120;
+inline constexpr int kUnionBuffOffersOk = protocol::kResultUnionOffers;
 inline constexpr int kUnionBuffRows = 7;
 
 // One buff offer.

@@ -15,9 +15,6 @@ using kelvadore::SoundManager;
 
 namespace
 {
-constexpr const char* kListPage = "/guild_list.php";
-constexpr const char* kMemberPage = "/guild_member.php";
-constexpr const char* kManagePage = "/guild_manage.php";
 constexpr int kGenericFailure = 999;
 
 constexpr Text kLevelledUp{"연맹의 레벨이 올랐습니다.", "Level Up!!!"};
@@ -38,7 +35,7 @@ void UnionLayer::RequestUnionList(int guildIndex)
         return;
     listPending = true;
     HoldForRequest();
-    ServerCall(kListPage, "UnionList")
+    ServerCall(protocol::kPageGuildList, "UnionList")
         .player()
         .field("guildidx", guildIndex)
         .send(this, &UnionLayer::OnProcessCompleted);
@@ -47,7 +44,7 @@ void UnionLayer::RequestUnionList(int guildIndex)
 void UnionLayer::RequestUnionMember(int type, int target)
 {
     HoldForRequest();
-    ServerCall(kMemberPage, "UnionMember")
+    ServerCall(protocol::kPageGuildMember, "UnionMember")
         .player()
         .field("type", type)
         .field("target", target)
@@ -57,27 +54,27 @@ void UnionLayer::RequestUnionMember(int type, int target)
 void UnionLayer::RequestUnionMyIntroduce(const std::string& text)
 {
     HoldForRequest();
-    ServerCall(kMemberPage, "UnionMember_introduce")
+    ServerCall(protocol::kPageGuildMember, "UnionMember_introduce")
         .player()
         .field("type", kUnionMemberIntroduce)
         .field("name", text)
         .send(this, &UnionLayer::OnMemberCompleted);
 }
 
-void UnionLayer::RequestUnionManage(int type, std::string_view extra)
+void UnionLayer::RequestUnionManage(int type, std::optional<int> buff)
 {
     HoldForRequest();
-    ServerCall call(kManagePage, "UnionManage");
+    ServerCall call(protocol::kPageGuildManage, "UnionManage");
     call.player().field("type", type);
-    if (!extra.empty())
-        call.append(extra);
+    if (buff)
+        call.field("bidx", *buff);
     call.send(this, &UnionLayer::OnManageCompleted);
 }
 
 void UnionLayer::RequestUnionIntroduce(const std::string& text)
 {
     HoldForRequest();
-    ServerCall(kManagePage, "UnionMember_introduce")
+    ServerCall(protocol::kPageGuildManage, "UnionMember_introduce")
         .player()
         .field("type", kUnionManageIntroduce)
         .field("name", text)

@@ -1,6 +1,7 @@
 #include "Classes/union/UnionRules.h"
 
 #include "Classes/Support/AddComma.h"
+#include "Protocol/Results.h"
 
 #include <fmt/printf.h>
 
@@ -111,20 +112,21 @@ struct ErrorText
 };
 
 constexpr ErrorText kErrorTexts[] = {
-    {601, {"연맹에 속해있지 않습니다.\n", "You don't belong to Guild. "}},
-    {602, {"존재하지 않는 연맹입니다.\n", "This Guild does not exist. "}},
-    {609, {"맹주만 가능합니다.\n", "It can be only Guild master."}},
-    {610, {"이미 연맹에 소속되어 있습니다.\n", "You're already in the Guild."}},
-    {611, {"이미 같은 이름의 연맹이 있습니다.\n", "There is a Guild of the same name already."}},
-    {612, {"가입을 받지 않는 연맹입니다.\n", "Guild not allow sign in."}},
-    {613, {"연맹의 인원수가 최대입니다.\n", "The number of members of Guild is maximum."}},
-    {617,
+    {protocol::kResultNoUnion, {"연맹에 속해있지 않습니다.\n", "You don't belong to Guild. "}},
+    {protocol::kResultUnionGone, {"존재하지 않는 연맹입니다.\n", "This Guild does not exist. "}},
+    {protocol::kResultNotMaster, {"맹주만 가능합니다.\n", "It can be only Guild master."}},
+    {protocol::kResultInUnion, {"이미 연맹에 소속되어 있습니다.\n", "You're already in the Guild."}},
+    {protocol::kResultUnionNameTaken,
+     {"이미 같은 이름의 연맹이 있습니다.\n", "There is a Guild of the same name already."}},
+    {protocol::kResultUnionClosed, {"가입을 받지 않는 연맹입니다.\n", "Guild not allow sign in."}},
+    {protocol::kResultUnionFull, {"연맹의 인원수가 최대입니다.\n", "The number of members of Guild is maximum."}},
+    {protocol::kResultMasterStays,
      {"연맹주는 탈퇴할 수 없습니다.\n연맹을 해산해주세요.", "Guild master can't withdraw. Please Break up the Guild."}},
-    {630, {"소지금액이 부족합니다..\n", "Not enough golds you have."}},
-    {631,
+    {protocol::kResultUnionNoGold, {"소지금액이 부족합니다..\n", "Not enough golds you have."}},
+    {protocol::kResultUnionFundsShort,
      {"연맹에 기부된 금액이 부족합니다.\n더 기부하고 다시 시도해주세요.",
       "Not enough donated golds\nPlease try again after donate."}},
-    {640,
+    {protocol::kResultBuffInUse,
      {"이미 사용중인 버프입니다.\n버프가 끝난후에 다시 시두해주세요.",
       "Buff was already in use.\nPlease try again after finish buff."}},
 };

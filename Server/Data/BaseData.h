@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Protocol/Outcomes.h"
 #include "Server/Data/DungeonData.h"
 #include "Server/Data/FieldData.h"
 #include "Server/Rules/Records.h"
@@ -27,23 +28,25 @@ enum class BaseKind
 };
 inline constexpr std::array kBaseKinds{BaseKind::Item, BaseKind::Stage, BaseKind::Field, BaseKind::Dungeon};
 
+// The outcomes of reinforcing an item and of training a skill, as client and server share them.
+using protocol::kOutcomeAtTop;
+using protocol::kOutcomeCount;
+using protocol::kOutcomeFailure;
+using protocol::kOutcomeGreatSuccess;
+using protocol::kOutcomeLevelDown;
+using protocol::kOutcomeNoAntiBreakPotion;
+using protocol::kOutcomeNoProbUpPotion;
+using protocol::kOutcomeNotEnchantable;
+using protocol::kOutcomeNotEnoughGold;
+using protocol::kOutcomeReset;
+using protocol::kOutcomeSuccess;
+using protocol::kOutcomeSuperSuccess;
+
 struct BonusRange
 {
     int min = 0;
     int max = 0;
 };
-
-// The six outcomes of reinforcing an item, as the client numbers them.
-enum Reinforcement : int
-{
-    kReinforceFail = 0,      // nothing changes
-    kReinforceLevelDown = 1, // upgrade: one level down; enchant: the bonuses are lost
-    kReinforceReset = 2,     // upgrade: back to level 0; enchant: the bonuses are lost
-    kReinforceSuccess = 3,   // upgrade: one level up; enchant: the bonuses are rolled again, never lower
-    kReinforceGreat = 4,     // upgrade: two levels up; enchant: every bonus at its highest
-    kReinforceSuperb = 5,    // upgrade: three levels up; enchant: as great
-};
-inline constexpr int kReinforcements = 6;
 
 struct ItemKind
 {
@@ -57,7 +60,7 @@ struct ItemKind
     int upgradePrice = 0; // gold; 0 when the kind cannot be upgraded
     int enchantPrice = 0; // gold; 0 when the kind cannot be enchanted
     // Chances of the six outcomes, by outcome, in hundredths of a percent, exactly as the client shows them.
-    std::array<int, kReinforcements> odds{};
+    std::array<int, kOutcomeCount> odds{};
 };
 
 struct HeroKind

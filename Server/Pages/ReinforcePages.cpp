@@ -97,7 +97,7 @@ Reply reinforce(const Reinforcing& kind, const Form& form, PageContext& context)
     player.abpotion -= attempt.odds.spendsAntiBreak ? 1 : 0;
     player.pupotion -= attempt.odds.spendsProbUp ? 1 : 0;
     player.*kind.count += 1;
-    player.*(outcome >= kReinforceSuccess ? kind.successes : kind.failures) += 1;
+    player.*(outcome >= kOutcomeSuccess ? kind.successes : kind.failures) += 1;
     const Standing standing = settle(state, context.base, now);
 
     HeroStore heroes(context.store.database());

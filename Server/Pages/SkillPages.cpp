@@ -116,13 +116,13 @@ Reply skillTrainingPage(const Form& form, PageContext& context)
     HeroRecord& hero = *request.hero;
     const std::int64_t now = context.clock.now();
 
-    int outcome = kTrainingAtTop;
+    int outcome = kOutcomeAtTop;
     if (hero.skillLevel < kTopSkillLevel)
     {
         const SkillStep next = skillStep(hero.type, hero.skillLevel + 1);
         if (request.probUp && player.pupotion < 1)
             return refusal(kResultNoPotion);
-        outcome = kTrainingNoGold;
+        outcome = kOutcomeNotEnoughGold;
         if (player.coin >= next.price)
         {
             settle(state, context.base, now);
@@ -137,7 +137,7 @@ Reply skillTrainingPage(const Form& form, PageContext& context)
                 heroes.setSkillLevel(hero.idx, hero.skillLevel);
             }
             heroes.saveStanding(player);
-            outcome = trained ? kTrainingSucceeded : kTrainingFailed;
+            outcome = trained ? kOutcomeSuccess : kOutcomeFailure;
         }
     }
 

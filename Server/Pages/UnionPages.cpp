@@ -3,6 +3,7 @@
 // donating also carry the guest key.
 #include "Server/Pages/UnionPages.h"
 
+#include "Protocol/UnionActions.h"
 #include "Server/Pages/UserDocument.h"
 #include "Server/Rules/Names.h"
 #include "Server/Store/UnionStore.h"
@@ -16,21 +17,20 @@ namespace kvs
 namespace
 {
 
-// Member actions.
-constexpr int kJoin = 300;
-constexpr int kLeave = 400;
-constexpr int kExpel = 401;
-constexpr int kOwnIntroduction = 501;
-// Management.
-constexpr int kDonate = 200;
-constexpr int kLevelInfo = 300;
-constexpr int kLevelUp = 301;
-constexpr int kBuffOffers = 310;
-constexpr int kBuyBuff = 311;
-constexpr int kUnionIntroduction = 910;
-constexpr int kOpenSignUps = 980;
-constexpr int kCloseSignUps = 981;
-constexpr int kDissolve = 999;
+// What the member and manage pages are asked to do.
+using protocol::kUnionManageBuffOffers;
+using protocol::kUnionManageBuyBuff;
+using protocol::kUnionManageCloseSignup;
+using protocol::kUnionManageDissolve;
+using protocol::kUnionManageDonate;
+using protocol::kUnionManageIntroduce;
+using protocol::kUnionManageLevelInfo;
+using protocol::kUnionManageLevelUp;
+using protocol::kUnionManageOpenSignup;
+using protocol::kUnionMemberExpel;
+using protocol::kUnionMemberIntroduce;
+using protocol::kUnionMemberJoin;
+using protocol::kUnionMemberLeave;
 
 constexpr std::size_t kLongestKeyword = 150;
 
@@ -218,7 +218,7 @@ Reply donate(PageContext& context, FieldReader& in, int useridx)
     if (a->player.coin < gold)
         return refusal(kResultUnionNoGold);
     unions(context).donate(a->own->idx, useridx, gold, donationPoints(gold));
-    return documentReply(context, useridx, kDonate);
+    return documentReply(context, useridx, kUnionManageDonate);
 }
 
 Reply levelInfo(const Asker& a)
@@ -293,7 +293,7 @@ Reply buyBuff(PageContext& context, const Asker& a, int bidx)
         return refusal(kResultUnionFundsShort);
     store.spend(a.own->idx, offer->coin);
     store.setBuff(a.own->idx, {offer->type, offer->value, now + offer->hours * std::int64_t{3600}});
-    return documentReply(context, a.player.idx, kBuyBuff);
+    return documentReply(context, a.player.idx, kUnionManageBuyBuff);
 }
 
 Reply levelUp(PageContext& context, const Asker& a)
@@ -306,7 +306,7 @@ Reply levelUp(PageContext& context, const Asker& a)
     UnionStore store = unions(context);
     store.spend(a.own->idx, *price);
     store.setLevel(a.own->idx, a.own->level + 1);
-    return documentReply(context, a.player.idx, kLevelUp);
+    return documentReply(context, a.player.idx, kUnionManageLevelUp);
 }
 
 Reply dissolve(PageContext& context, const Asker& a)
@@ -317,7 +317,7 @@ Reply dissolve(PageContext& context, const Asker& a)
     for (std::size_t k = 0; k < members.size(); ++k)
         store.addPlayerGold(members[k].player, shares[k]);
     store.dissolve(a.own->idx);
-    return documentReply(context, a.player.idx, kDissolve);
+    return documentReply(context, a.player.idx, kUnionManageDissolve);
 }
 
 } // namespace
@@ -406,9 +406,9 @@ Reply unionMemberPage(const Form& form, PageContext& context)
     const int type = in.integer("type", 0, INT_MAX);
     int target = 0;
     std::string text;
-    if (type == kOwnIntroduction)
+    if (type == kUnionMemberIntroduce)
         text = in.text("name", 0, kIntroductionMostBytes);
-    else if (type == kJoin || type == kLeave || type == kExpel)
+    else if (type == kUnionMemberJoin || type == kUnionMemberLeave || type == kUnionMemberExpel)
         target = in.integer("target", 1, INT_MAX);
     else
         return refusal(kResultBadField);
@@ -420,11 +420,11 @@ Reply unionMemberPage(const Form& form, PageContext& context)
 
     switch (type)
     {
-    case kJoin:
+    case kUnionMemberJoin:
         return join(context, *a, target);
-    case kLeave:
+    case kUnionMemberLeave:
         return leave(context, *a, target);
-    case kExpel:
+    case kUnionMemberExpel:
         return expel(context, *a, target);
     default:
         break;
@@ -442,43 +442,43 @@ Reply unionManagePage(const Form& form, PageContext& context)
     const int type = in.integer("type", 0, INT_MAX);
     if (!in.ok())
         return refusal(kResultBadField);
-    if (type == kDonate)
+    if (type == kUnionManageDonate)
         return donate(context, in, useridx);
 
     std::string text;
     int bidx = 0;
-    if (type == kUnionIntroduction)
+    if (type == kUnionManageIntroduce)
         text = in.text("name", 0, kIntroductionMostBytes);
-    else if (type == kBuyBuff)
+    else if (type == kUnionManageBuyBuff)
         bidx = in.integer("bidx", 0, kBuffTypes - 1);
-    else if (type != kLevelInfo && type != kLevelUp && type != kBuffOffers && type != kOpenSignUps &&
-             type != kCloseSignUps && type != kDissolve)
+    else if (type != kUnionManageLevelInfo && type != kUnionManageLevelUp && type != kUnionManageBuffOffers &&
+             type != kUnionManageOpenSignup && type != kUnionManageCloseSignup && type != kUnionManageDissolve)
         return refusal(kResultBadField);
     if (!in.ok() || !isWellFormedText(text))
         return refusal(kResultBadField);
     const auto a = asker(context, useridx);
     if (!a)
         return refusal(kResultUnknown);
-    if (type == kLevelInfo)
+    if (type == kUnionManageLevelInfo)
         return levelInfo(*a);
-    if (type == kBuffOffers)
+    if (type == kUnionManageBuffOffers)
         return buffOfferList(context, *a);
     if (const int problem = masterProblem(*a); problem != kResultOk)
         return refusal(problem);
 
     switch (type)
     {
-    case kLevelUp:
+    case kUnionManageLevelUp:
         return levelUp(context, *a);
-    case kBuyBuff:
+    case kUnionManageBuyBuff:
         return buyBuff(context, *a, bidx);
-    case kDissolve:
+    case kUnionManageDissolve:
         return dissolve(context, *a);
-    case kUnionIntroduction:
+    case kUnionManageIntroduce:
         unions(context).setIntroduction(a->own->idx, text);
         break;
     default:
-        unions(context).setOpened(a->own->idx, type == kOpenSignUps);
+        unions(context).setOpened(a->own->idx, type == kUnionManageOpenSignup);
         break;
     }
     return documentReply(context, useridx, type);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Server/Rules/Records.h"
+#include "Server/Rules/Results.h"
 
 #include <cstdint>
 #include <optional>
@@ -10,15 +11,6 @@
 
 namespace kvs
 {
-
-enum CouponResult : int
-{
-    kResultNoSuchCoupon = 410,      // no coupon has this number, or not yet
-    kResultEventCouponUsed = 411,   // the player has redeemed a coupon of this event already
-    kResultCouponExpired = 420,     // its days are over
-    kResultCouponSpent = 421,       // a coupon for one player only, and someone has redeemed it
-    kResultCouponsUnreadable = 422, // the server could not read its coupons
-};
 
 // A coupon number is 12 to 20 letters and digits, as the coupon box lets a player type it.
 inline constexpr std::size_t kShortestCoupon = 12;

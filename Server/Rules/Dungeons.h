@@ -2,6 +2,7 @@
 
 #include "Server/Data/DungeonData.h"
 #include "Server/Rules/Clock.h"
+#include "Server/Rules/Results.h"
 
 #include <cstdint>
 #include <functional>
@@ -9,16 +10,6 @@
 
 namespace kvs
 {
-
-// The dungeon pages' own result codes.
-enum DungeonResult : int
-{
-    kResultHpTooLow = 501,         // the client asks the player to heal first
-    kResultCannotWalk = 502,       // no such dungeon, or one the player may not enter
-    kResultForgedReport = 950,     // a token does not vouch for the report it came with
-    kResultImpossibleReport = 951, // the combat rules cannot give these counters
-    kResultNoFight = 952,          // no monster stands there for the player
-};
 
 // Why a dungeon cannot be entered, as the list tells it; the value names the dungeon, rank or grade.
 enum LockReason : int

@@ -2,22 +2,13 @@
 
 #include "Server/Data/FieldData.h"
 #include "Server/Rules/Clock.h"
+#include "Server/Rules/Results.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace kvs
 {
-
-// The field pages' own result codes.
-enum FieldResult : int
-{
-    kResultCannotBattleYet = 930, // the cooldown runs and no instant battle was paid for (or none can be)
-    kResultNotAttackable = 940,   // the player's own, or touching none of the player's land
-    kResultNotOnField = 941,      // no territory of the field the player fights on, or a field not open to them
-    kResultWeekTurned = 950,      // the week's battle has ended; the next week's starts now
-    kResultWarClosed = 951,       // the week's battle is over and the next has not begun
-};
 
 // The war runs by weeks, Monday 00:00 to the next Monday (UTC). In the week's last hour the scores are final and
 // no battle is fought.

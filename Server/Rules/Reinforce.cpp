@@ -33,11 +33,11 @@ Attempt finish(int price, const Wallet& wallet, const Odds& table, bool antiBrea
     Attempt attempt;
     attempt.price = price;
     if (antiBreak && wallet.antiBreakPotions < 1)
-        attempt.refusal = kRefusedNoAntiBreak;
+        attempt.refusal = kOutcomeNoAntiBreakPotion;
     else if (probUp && wallet.probUpPotions < 1)
-        attempt.refusal = kRefusedNoProbUp;
+        attempt.refusal = kOutcomeNoProbUpPotion;
     else if (wallet.coin < price)
-        attempt.refusal = kRefusedNoGold;
+        attempt.refusal = kOutcomeNotEnoughGold;
     else
         attempt.odds = applyPotions(table, antiBreak, probUp);
     return attempt;
@@ -49,21 +49,21 @@ AppliedOdds applyPotions(const Odds& table, bool antiBreak, bool probUp)
 {
     AppliedOdds applied{table, false, false};
     Odds& odds = applied.odds;
-    if (antiBreak && odds[kReinforceLevelDown] + odds[kReinforceReset] > 0)
+    if (antiBreak && odds[kOutcomeLevelDown] + odds[kOutcomeReset] > 0)
     {
-        odds[kReinforceFail] += odds[kReinforceLevelDown] + odds[kReinforceReset];
-        odds[kReinforceLevelDown] = 0;
-        odds[kReinforceReset] = 0;
+        odds[kOutcomeFailure] += odds[kOutcomeLevelDown] + odds[kOutcomeReset];
+        odds[kOutcomeLevelDown] = 0;
+        odds[kOutcomeReset] = 0;
         applied.spendsAntiBreak = true;
     }
     if (probUp)
     {
         int moving = kProbUpBonus;
-        for (const int failure : {kReinforceFail, kReinforceLevelDown, kReinforceReset})
+        for (const int failure : {kOutcomeFailure, kOutcomeLevelDown, kOutcomeReset})
         {
             const int taken = std::min(moving, odds.at(failure));
             odds.at(failure) -= taken;
-            odds[kReinforceSuccess] += taken;
+            odds[kOutcomeSuccess] += taken;
             moving -= taken;
         }
         applied.spendsProbUp = moving < kProbUpBonus;
@@ -75,22 +75,22 @@ int drawOutcome(const Odds& odds, Random& random)
 {
     const int total = std::accumulate(odds.begin(), odds.end(), 0);
     if (total <= 0)
-        return kReinforceFail;
+        return kOutcomeFailure;
     int draw = random.between(0, total - 1);
-    for (int outcome = 0; outcome < kReinforcements; ++outcome)
+    for (int outcome = 0; outcome < kOutcomeCount; ++outcome)
     {
         if (draw < odds.at(outcome))
             return outcome;
         draw -= odds.at(outcome);
     }
-    return kReinforceFail;
+    return kOutcomeFailure;
 }
 
 Attempt upgradeAttempt(const ItemRecord& item, const BaseData& base, const Wallet& wallet, bool antiBreak, bool probUp)
 {
     const ItemKind* kind = base.item(item.type, item.level);
     if (!kind || kind->upgradePrice <= 0 || item.level >= base.topLevel(item.type))
-        return {kRefusedAtBest, 0, {}};
+        return {kOutcomeAtTop, 0, {}};
     return finish(kind->upgradePrice, wallet, kind->odds, antiBreak, probUp);
 }
 
@@ -98,9 +98,9 @@ Attempt enchantAttempt(const ItemRecord& item, const BaseData& base, const Walle
 {
     const ItemKind* kind = base.item(item.type, item.level);
     if (!kind || kind->enchantPrice <= 0)
-        return {kRefusedCannotEnchant, 0, {}};
+        return {kOutcomeNotEnchantable, 0, {}};
     if (!canGrow(item, base))
-        return {kRefusedAtBest, 0, {}};
+        return {kOutcomeAtTop, 0, {}};
     return finish(kind->enchantPrice, wallet, kind->odds, antiBreak, probUp);
 }
 
@@ -120,16 +120,16 @@ ItemRecord upgraded(const ItemRecord& item, int outcome, const BaseData& base)
     const int top = std::max(base.topLevel(item.type), item.level);
     switch (outcome)
     {
-    case kReinforceLevelDown:
+    case kOutcomeLevelDown:
         after.level = std::max(item.level - 1, 0);
         break;
-    case kReinforceReset:
+    case kOutcomeReset:
         after.level = 0;
         break;
-    case kReinforceSuccess:
-    case kReinforceGreat:
-    case kReinforceSuperb:
-        after.level = std::min(item.level + outcome - kReinforceSuccess + 1, top);
+    case kOutcomeSuccess:
+    case kOutcomeGreatSuccess:
+    case kOutcomeSuperSuccess:
+        after.level = std::min(item.level + outcome - kOutcomeSuccess + 1, top);
         break;
     default:
         break;
@@ -149,11 +149,11 @@ ItemRecord enchanted(const ItemRecord& item, int outcome, const BaseData& base, 
         return after;
     for (Bonus bonus : bonuses(after, *kind))
     {
-        if (outcome == kReinforceLevelDown || outcome == kReinforceReset)
+        if (outcome == kOutcomeLevelDown || outcome == kOutcomeReset)
             bonus.value = 0;
-        else if (outcome == kReinforceSuccess && grows(bonus))
+        else if (outcome == kOutcomeSuccess && grows(bonus))
             bonus.value = random.between(std::max(bonus.value, bonus.range.min), bonus.range.max);
-        else if ((outcome == kReinforceGreat || outcome == kReinforceSuperb) && grows(bonus))
+        else if ((outcome == kOutcomeGreatSuccess || outcome == kOutcomeSuperSuccess) && grows(bonus))
             bonus.value = bonus.range.max;
     }
     return after;
@@ -162,7 +162,7 @@ ItemRecord enchanted(const ItemRecord& item, int outcome, const BaseData& base, 
 std::optional<NoticeRecord> upgradeNotice(std::string_view player, const ItemRecord& after, int outcome,
                                           const BaseData& base, std::int64_t now)
 {
-    if (outcome < kReinforceSuccess || after.level < kNotableUpgradeLevel)
+    if (outcome < kOutcomeSuccess || after.level < kNotableUpgradeLevel)
         return std::nullopt;
     const ItemKind* kind = base.item(after.type, after.level);
     return NoticeRecord{0, std::string(player), kind ? kind->namekr : "", kUpgradeNoticeType, 0, after.level, now};
@@ -172,7 +172,7 @@ std::optional<NoticeRecord> enchantNotice(std::string_view player, const ItemRec
                                           const BaseData& base, std::int64_t now)
 {
     const ItemKind* kind = base.item(after.type, after.level);
-    if (outcome < kReinforceGreat || !kind)
+    if (outcome < kOutcomeGreatSuccess || !kind)
         return std::nullopt;
     // The notice names the biggest bonus.
     ItemRecord copy = after;

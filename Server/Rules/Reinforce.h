@@ -11,16 +11,8 @@
 namespace kvs
 {
 
-// Why an upgrade or enchant is refused: the client's negative outcome codes.
-enum ReinforceRefusal : int
-{
-    kRefusedNone = 0,
-    kRefusedNoGold = -1,
-    kRefusedAtBest = -2, // upgrade: the best class; enchant: no bonus can grow
-    kRefusedNoAntiBreak = -3,
-    kRefusedNoProbUp = -4,
-    kRefusedCannotEnchant = -11,
-};
+// An attempt that is not refused; any other refusal is one of the negative outcomes.
+inline constexpr int kRefusedNone = 0;
 
 // The prob-up potion adds this to the chance of success, in hundredths of a percent, as its caption says.
 inline constexpr int kProbUpBonus = 1000;
@@ -29,7 +21,7 @@ inline constexpr int kNotableUpgradeLevel = 10;
 inline constexpr int kUpgradeNoticeType = 3;
 inline constexpr int kEnchantNoticeType = 4;
 
-using Odds = std::array<int, kReinforcements>; // by outcome, in hundredths of a percent
+using Odds = std::array<int, kOutcomeCount>; // by outcome, in hundredths of a percent
 
 // The odds of the base data with the potions the player switched on:
 // - the anti-break potion turns losing a level and breaking back to level 0 into a plain failure;

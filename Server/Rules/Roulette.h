@@ -3,18 +3,12 @@
 #include "Protocol/Roulette.h"
 #include "Server/Rules/Clock.h"
 #include "Server/Rules/Purse.h"
+#include "Server/Rules/Results.h"
 
 #include <cstdint>
 
 namespace kvs
 {
-
-enum RouletteResult : int
-{
-    kResultPocketsTooDear = 960, // not enough gold for the pack
-    kResultNoPockets = 961,      // a spin without a pocket
-    kResultNoSuchPack = 962,     // pockets are sold in the packs below only
-};
 
 // The packs of pockets and what they cost, by the server's own prices whatever the client says.
 struct PocketPack

@@ -2,18 +2,13 @@
 
 #include "Server/Rules/Purse.h"
 #include "Server/Rules/Records.h"
+#include "Server/Rules/Results.h"
 
 #include <cstdint>
 #include <string_view>
 
 namespace kvs
 {
-
-enum ShopResult : int
-{
-    kResultReceiptCredited = 977,  // this receipt has paid already
-    kResultStarterKitBought = 978, // the starter kit is sold once to a player
-};
 
 // Product codes that the client sends as "price" and that the store sells.
 inline constexpr int kMonthPassProduct = 5000;

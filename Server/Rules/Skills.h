@@ -59,13 +59,4 @@ SkillNames skillNames(const HeroKind* hero, int heroType);
 // The chance of training to `next`, with the prob-up potion's ten points when it is used, as the pop-up shows it.
 int trainingChance(const SkillStep& next, bool probUp);
 
-// The outcomes of training, as the pop-up knows them.
-enum Training : int
-{
-    kTrainingAtTop = -2,
-    kTrainingNoGold = -1,
-    kTrainingFailed = 0,
-    kTrainingSucceeded = 3,
-};
-
 } // namespace kvs

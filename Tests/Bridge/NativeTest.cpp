@@ -153,31 +153,31 @@ TEST_F(NativeTest, QuittingShowsAnAdvertByClientTypeAndDraw)
     EXPECT_EQ(host.methods(), (std::vector<std::string>{"GetClientTarget", "ExitGame"}));
 }
 
-TEST(ClientTypeTest, TheTableDecidesLanguageLoginPathAndReceiptPage)
+TEST(ClientTypeTest, TheTableDecidesLanguageServerListAndReceiptPage)
 {
     const struct
     {
         int type;
         ClientLanguage language;
-        std::string_view login, receipt;
+        std::string_view serverList, receipt;
     } cases[] = {
-        {0, ClientLanguage::Device, "/kelvdorlogin", "/charge_coin_v2.php"},
-        {21, ClientLanguage::Korean, "/kelvdorlogin", "/charge_coin_naver_v2.php"},
-        {2, ClientLanguage::Korean, "/kelvdorlogin", "/charge_coin_sktstore_v2.php"},
-        {23, ClientLanguage::Korean, "/kelvdorlogin", "/charge_coin_lguplus.php"},
-        {5, ClientLanguage::Korean, "/kelvdorlogin", "/charge_coin_global.php"},
-        {29, ClientLanguage::Korean, "/kelvdorlogin", "/charge_coin_apple.php"},
-        {20, ClientLanguage::Korean, "/kelvdorlogin", "/charge_coin_gpaid_v2.php"},
-        {31, ClientLanguage::English, "/kelvdorlogin_mol", "/charge_coin_v2.php"},
-        {39, ClientLanguage::English, "/kelvdorlogin_mol", "/charge_coin_v2.php"},
-        {99, ClientLanguage::Korean, "/kelvdorlogin", "/charge_coin_test_v2.php"},
-        {40, ClientLanguage::Korean, "/kelvdorlogin", "/charge_coin_v2.php"},
-        {-1, ClientLanguage::Korean, "/kelvdorlogin", "/charge_coin_v2.php"},
+        {0, ClientLanguage::Device, "/kelvdorlogin/getServList_r.php", "/charge_coin_v2.php"},
+        {21, ClientLanguage::Korean, "/kelvdorlogin/getServList_r.php", "/charge_coin_naver_v2.php"},
+        {2, ClientLanguage::Korean, "/kelvdorlogin/getServList_r.php", "/charge_coin_sktstore_v2.php"},
+        {23, ClientLanguage::Korean, "/kelvdorlogin/getServList_r.php", "/charge_coin_lguplus.php"},
+        {5, ClientLanguage::Korean, "/kelvdorlogin/getServList_r.php", "/charge_coin_global.php"},
+        {29, ClientLanguage::Korean, "/kelvdorlogin/getServList_r.php", "/charge_coin_apple.php"},
+        {20, ClientLanguage::Korean, "/kelvdorlogin/getServList_r.php", "/charge_coin_gpaid_v2.php"},
+        {31, ClientLanguage::English, "/kelvdorlogin_mol/getServList_r.php", "/charge_coin_v2.php"},
+        {39, ClientLanguage::English, "/kelvdorlogin_mol/getServList_r.php", "/charge_coin_v2.php"},
+        {99, ClientLanguage::Korean, "/kelvdorlogin/getServList_r.php", "/charge_coin_test_v2.php"},
+        {40, ClientLanguage::Korean, "/kelvdorlogin/getServList_r.php", "/charge_coin_v2.php"},
+        {-1, ClientLanguage::Korean, "/kelvdorlogin/getServList_r.php", "/charge_coin_v2.php"},
     };
     for (const auto& c : cases)
     {
         EXPECT_EQ(clientLanguage(c.type), c.language) << c.type;
-        EXPECT_EQ(loginPath(c.type), c.login) << c.type;
+        EXPECT_EQ(serverListPage(c.type), c.serverList) << c.type;
         EXPECT_EQ(receiptPage(c.type), c.receipt) << c.type;
     }
     EXPECT_NE(shareStoreLink(1), shareStoreLink(2));

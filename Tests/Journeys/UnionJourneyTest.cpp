@@ -394,7 +394,7 @@ TEST_F(UnionJourney, TwoPlayersTakeAUnionFromItsFoundingToItsEnd)
     const std::string ticker = scene()->tickerLabel()->string();
     EXPECT_TRUE(ticker == "Atk +10% : 23hours " || ticker == "Atk +10% : 24hours ") << ticker;
     // Bought twice, it is refused while it runs, and nothing changes.
-    scene()->RequestUnionManage(kUnionManageBuyBuff, "&bidx=0");
+    scene()->RequestUnionManage(kUnionManageBuyBuff, 0);
     ASSERT_TRUE(stepUntil([&] { return find<QuestDialog>(runningScene()) != nullptr; }, 5));
     EXPECT_EQ(find<QuestDialog>(runningScene())->message(),
               "Buff was already in use.\nPlease try again after finish buff.");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Protocol/BattleToken.h"
+#include "Protocol/Pages.h"
 #include "Server/Rules/Combat.h"
 #include "Tests/Server/ServerFixture.h"
 
@@ -64,15 +65,15 @@ class DungeonFixture : public ServerFixture
 protected:
     DungeonFixture() { write("Json/dungeon_list.json", kTestDungeons); }
 
-    Answer list(int idx) { return post("/dungeon.php", "useridx=" + std::to_string(idx)); }
+    Answer list(int idx) { return post(protocol::kPageDungeonList, "useridx=" + std::to_string(idx)); }
     Answer walk(int idx, int dungeon)
     {
-        return post("/dungeon_explorer.php",
+        return post(protocol::kPageDungeonWalk,
                     "useridx=" + std::to_string(idx) + "&dunidx=" + std::to_string(dungeon) + "&ah=1");
     }
     Answer report(int idx, const std::string& guest, int dungeon, const Counters& counters)
     {
-        return post("/battle_v2.php", reportBody(idx, guest, dungeon, counters));
+        return post(protocol::kPageBattleReport, reportBody(idx, guest, dungeon, counters));
     }
 
     // Walks until a monster steps up; its answer.

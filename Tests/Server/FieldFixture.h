@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Protocol/Pages.h"
 #include "Tests/Server/ServerFixture.h"
 
 #include <string>
@@ -42,12 +43,12 @@ protected:
 
     Answer poll(int field = 0)
     {
-        return post("/field_process.php",
+        return post(protocol::kPageFieldProcess,
                     "useridx=" + std::to_string(idx_) + "&guestidx=field-guest&fieldidx=" + std::to_string(field));
     }
     Answer attack(int territory, int force = 0, int field = 0)
     {
-        return post("/field_battle.php",
+        return post(protocol::kPageFieldBattle,
                     "useridx=" + std::to_string(idx_) + "&guestidx=field-guest&fieldidx=" + std::to_string(field) +
                         "&teridx=" + std::to_string(territory) + "&force=" + std::to_string(force));
     }

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace servertest
@@ -128,10 +129,10 @@ protected:
         std::ofstream(folder_ / name, std::ios::binary) << text;
     }
 
-    Answer post(const std::string& path, const std::string& body)
+    Answer post(std::string_view path, const std::string& body)
     {
         httplib::Client client("127.0.0.1", port_);
-        const auto response = client.Post(path, body, "application/x-www-form-urlencoded");
+        const auto response = client.Post(std::string(path), body, "application/x-www-form-urlencoded");
         Answer answer;
         if (!response)
             return answer;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Protocol/Pages.h"
 #include "Protocol/Sandbox.h"
 #include "Tests/Server/MenuFixture.h"
 
@@ -65,10 +66,10 @@ protected:
                         "&receipt_appid=Kelvadorestrike&receipt_sign=" + urlEncode(protocol::sandboxSignature(price)));
     }
 
-    Answer mailList(const Player& player) { return post("/post_list.php", player.number()); }
+    Answer mailList(const Player& player) { return post(protocol::kPageMailList, player.number()); }
     Answer receive(const Player& player, const std::string& which)
     {
-        return post("/post_receive_item.php", player.number() + "&postidx=" + which);
+        return post(protocol::kPageMailReceipt, player.number() + "&postidx=" + which);
     }
     // Receives every mail waiting and gives back the mail list as it was before.
     Answer receiveAll(const Player& player)
@@ -79,7 +80,7 @@ protected:
     }
     Answer redeem(const Player& player, const std::string& coupon)
     {
-        return post("/use_coupon.php", player.key() + "&coupon=" + urlEncode(coupon));
+        return post(protocol::kPageCoupon, player.key() + "&coupon=" + urlEncode(coupon));
     }
 };
 

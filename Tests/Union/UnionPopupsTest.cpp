@@ -426,7 +426,7 @@ TEST_F(UnionPopupsTest, TheBuffShopListsOffersCountsDownAndBuysThroughTheScene)
     buy->activate();
     run(1.0 / 60);
     EXPECT_EQ(scene.childByTag(kUnionBuffTag), nullptr);
-    EXPECT_EQ(heldFor(kManagePage), std::vector<std::string>{"useridx=42&type=311&&bidx=4"});
+    EXPECT_EQ(heldFor(kManagePage), std::vector<std::string>{"useridx=42&type=311&bidx=4"});
     // The answer is the scene's, after the pop-up has gone.
     answerPage(kManagePage, 200, R"({"result":640})");
     EXPECT_NE(scene.childByTag(QuestDialogTag), nullptr);

@@ -148,9 +148,9 @@ TEST_F(UnionSceneTest, ManageBodiesAndHowFailuresAreTold)
     EXPECT_TRUE(bodies(kListPage).empty());
     layer->OnQuestDialogBoxOkButton(const_cast<QuestDialog*>(speech()));
 
-    // The buff purchase keeps the offer's pair as it is given, with its two ampersands.
-    scene.RequestUnionManage(kUnionManageBuyBuff, "&bidx=3");
-    EXPECT_EQ(bodies(kManagePage), std::vector<std::string>{"useridx=7&type=311&&bidx=3"});
+    // The buff purchase names the offer.
+    scene.RequestUnionManage(kUnionManageBuyBuff, 3);
+    EXPECT_EQ(bodies(kManagePage), std::vector<std::string>{"useridx=7&type=311&bidx=3"});
     // No reply at all says nothing; a reply that failed says the general failure.
     answer(kManagePage, 0, "");
     EXPECT_EQ(speech(), nullptr);

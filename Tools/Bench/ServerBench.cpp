@@ -11,6 +11,7 @@
 
 #include "Engine/Http.h"
 #include "Protocol/Json.h"
+#include "Protocol/Pages.h"
 #include "Protocol/Scramble.h"
 #include "Protocol/UrlCoding.h"
 #include "Server/LocalServer.h"
@@ -59,7 +60,7 @@ public:
         client_->set_tcp_nodelay(true);
 
         const std::string reply =
-            post("/userinfo_v2.php",
+            post(protocol::kPageLogin,
                  "userid=EMPTY&useridx=-1&guestid=" + std::string(kGuestKey) +
                      "&key=" + protocol::urlEncode(protocol::scrambleBytes("EMPTY", protocol::kDefaultScrambleByte)) +
                      "&usertype=1&verm=3&vern=0&verb=1&app2=1&pushkey=&"
@@ -101,9 +102,9 @@ public:
         return result && resultOf(result->body) == 100 ? seconds : -1;
     }
 
-    std::string post(const std::string& page, const std::string& body)
+    std::string post(std::string_view page, const std::string& body)
     {
-        auto result = client_->Post(page, body, "application/x-www-form-urlencoded");
+        auto result = client_->Post(std::string(page), body, "application/x-www-form-urlencoded");
         return result ? result->body : std::string();
     }
 
@@ -144,7 +145,7 @@ public:
         const std::string body = "useridx=" + std::to_string(useridx_) + "&language=en&usertype=1&verm=3&vern=0&verb=1";
         const auto start = Clock::now();
         for (int i = 0; i < count; ++i)
-            post("/ranking.php", body);
+            post(protocol::kPageRanking, body);
         return std::chrono::duration<double>(Clock::now() - start).count() / count;
     }
 
