@@ -233,9 +233,13 @@ BaseLayer* SceneSkeleton::OpenInPopupSlot(int kind, int z, float scale,
 
 SharedPopupOwner SceneSkeleton::sharedPopupOwner(int startTab)
 {
-    return {this, CallWithNode(this, &SceneSkeleton::CloseCallback),
-            CallWithNode(this, &SceneSkeleton::OnUserDataChangedCallback),
-            CallWithNode(this, &SceneSkeleton::CoinShopCallback), startTab};
+    SharedPopupOwner owner;
+    owner.owner = this;
+    owner.close = CallWithNode(this, &SceneSkeleton::CloseCallback);
+    owner.changed = CallWithNode(this, &SceneSkeleton::OnUserDataChangedCallback);
+    owner.openShop = CallWithNode(this, &SceneSkeleton::CoinShopCallback);
+    owner.startTab = startTab;
+    return owner;
 }
 
 void SceneSkeleton::CoinShopCallback(ke::Node*)
