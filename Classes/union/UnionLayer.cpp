@@ -1,4 +1,5 @@
-// The union scene: entering and leaving it, its three modes, its buttons, the edit box, Back and the per-frame step.
+// The union scene: what it builds on entering, its three modes, its button table and handlers, the edit box, Back
+// and the per-frame step.
 
 #include "Classes/union/UnionLayer.h"
 
@@ -9,12 +10,10 @@
 #include "Classes/Kit/Layout.h"
 #include "Classes/Kit/LoadingScene.h"
 #include "Classes/Kit/Pieces.h"
-#include "Classes/Kit/TableButton.h"
 #include "Classes/State/UserData.h"
 #include "Classes/union/UMemberListView.h"
 #include "Engine/Action.h"
 #include "Engine/NineSlice.h"
-#include "Engine/Stage.h"
 
 #include <fmt/printf.h>
 
@@ -23,9 +22,6 @@ using kelvadore::SoundManager;
 
 namespace
 {
-constexpr float kWidth = 1280;
-constexpr float kHeight = 720;
-constexpr const char* kUnionSheet = "Images/union.plist";
 // Frames of these sheets show here too: the gold box, the shop, rank, share and roulette buttons, the check boxes
 // and the members' grade emblems.
 constexpr const char* kSharedSheets[] = {"Images/hero_manage.plist", "Images/grade_icon.plist"};
@@ -36,79 +32,28 @@ constexpr int kBrowserLayerZ = 5;
 constexpr int kEditBoxZ = 11;
 constexpr int kBackgroundColumnTag = 510;
 constexpr int kBackgroundWindowTag = 511;
+constexpr int kRankingStartTab = 4;
 constexpr ke::Color3 kPlaceholderColour{255, 255, 0};
 
-UnionLayer* liveUnionLayer = nullptr;
-
-enum class Menu
-{
-    Top,
-    NoUnion,
-    Member,
-    Master,
+// The music is not played on entering: only the browser plays it, each time it is shown.
+constexpr SceneDescription kScene{
+    .popupSlotTag = kScenePopupSlotTag,
+    .sheet = "Images/union.plist",
+    .sharedSheets = kSharedSheets,
+    .swallowsTouches = true,
+    .stageServices = true,
+    .shop = {kPopupSceneShop, 15, 1.0f},
+    .ranking = {kPopupSceneRanking, 26, 1.1f},
+    .roulette = {kUnionRouletteTag, kUnionPopupZ},
 };
 
-// A button of the scene. A stem names the frames btn_<stem>_kr_normal.png … btn_<stem>_en_selected.png; otherwise
-// the pictures are given.
-struct LocalButtonRow
+// The menus that the button table's groups name.
+enum UnionMenu
 {
-    UnionButton tag;
-    Menu menu;
-    const char* stem;
-    const char* normal;
-    const char* selected;
-    bool fromFiles;
-    ke::Vec2 at;
-    ke::Vec2 anchor;
-    float scaleEnglish;
-    float scaleKorean;
-    float scaleY = 0; // a vertical scale of its own, when not 0
-};
-
-constexpr LocalButtonRow kButtons[] = {
-    {kUnionClose,
-     Menu::Top,
-     nullptr,
-     "Images/btn_close_normal.png",
-     "Images/btn_close_selected.png",
-     true,
-     {kWidth, kHeight},
-     Anchor::TopRight,
-     1.5f,
-     1.5f},
-    {kUnionShop,
-     Menu::Top,
-     nullptr,
-     "btn_shop_normal.png",
-     "btn_shop_selected.png",
-     false,
-     {439, kHeight - 40},
-     Anchor::Left,
-     1,
-     1},
-    {kUnionRank, Menu::Top, "rank", {}, {}, false, {kWidth - 145, kHeight - 5}, Anchor::Top, 1.5f, 1.42f},
-    {kUnionShare, Menu::Top, "share", {}, {}, false, {kWidth - 255, kHeight - 5}, Anchor::Top, 1.5f, 1.5f},
-    {kUnionRoulette,
-     Menu::Top,
-     nullptr,
-     "btn_roulette_normal.png",
-     "btn_roulette_normal.png",
-     false,
-     {kWidth - 385, kHeight - 5},
-     Anchor::Top,
-     1.2f,
-     1.3f},
-    {kUnionFound, Menu::NoUnion, "create_union", {}, {}, false, {170, kHeight - 148}, Anchor::Left, 1.2f, 1.2f},
-    {kUnionSearch, Menu::NoUnion, "search", {}, {}, false, {kWidth - 50, kHeight - 148}, Anchor::Right, 1.2f, 1.2f},
-    {kUnionLeave, Menu::Member, "union_signout", {}, {}, false, {10, 70}, Anchor::Left, 1, 1},
-    {kUnionDonate, Menu::Member, "union_give", {}, {}, false, {10, 150}, Anchor::Left, 1, 1},
-    {kUnionMyIntro, Menu::Member, "union_myintro", {}, {}, false, {10, 230}, Anchor::Left, 1, 1},
-    {kUnionDungeon, Menu::Member, "guilddungeon", {}, {}, false, {10, 310}, Anchor::Left, 1, 1},
-    {kUnionIntro, Menu::Master, "union_intro", {}, {}, false, {1220, 502}, Anchor::Right, 1, 1, 0.9f},
-    {kUnionLevel, Menu::Master, "guildlevel", {}, {}, false, {10, 550}, Anchor::Left, 1, 1},
-    {kUnionBuff, Menu::Master, "union_buff", {}, {}, false, {10, 470}, Anchor::Left, 1, 1},
-    // Drawn over the member's leave button, which it hides.
-    {kUnionLeave, Menu::Master, "union_dissmiss", {}, {}, false, {10, 73}, Anchor::Left, 1, 1},
+    kTopMenu,
+    kNoUnionMenu,
+    kMemberMenu,
+    kMasterMenu,
 };
 
 constexpr ke::Vec2 kSignupToggleAt{1065, 575};
@@ -130,44 +75,11 @@ constexpr Text kMyIntroQuestion{"%s\n로 자기 소개를 변경하시겠습니�
 
 } // namespace
 
-UnionLayer::UnionLayer() : SceneSkeleton(kScenePopupSlotTag)
-{
-    liveUnionLayer = this;
-}
+UnionLayer::UnionLayer() : SceneSkeleton(kScene) {}
 
-UnionLayer::~UnionLayer()
+void UnionLayer::buildScene()
 {
-    if (liveUnionLayer == this)
-        liveUnionLayer = nullptr;
-}
-
-UnionLayer* UnionLayer::instance()
-{
-    return liveUnionLayer;
-}
-
-bool UnionLayer::init()
-{
-    if (!SceneSkeleton::init())
-        return false;
-    setTouchEnabled(true);
-    setSwallowsTouches(true);
-    return true;
-}
-
-void UnionLayer::onEnter()
-{
-    SceneSkeleton::onEnter();
-    setBackEnabled(true);
-    KE_ASSERT(ke::stage().frames().addSheet(kUnionSheet));
-    for (const char* sheet : kSharedSheets)
-        KE_ASSERT(ke::stage().frames().addSheet(sheet));
-    SoundManager::sharedManager().PreloadStageSelectSound();
-
-    SetBusy(false);
-    leaving = false;
-    rankChainArmed[0] = rankChainArmed[1] = rankChainArmed[2] = false;
-    CreateGoldBox({{150, kHeight - 40}, 1.2f, 16, {396, kHeight - 40}, 28, 17});
+    CreateGoldBox({{150, kDesignHeight - 40}, 1.2f, 16, {396, kDesignHeight - 40}, 28, 17});
     CreateButtons();
     CreateSearchBar();
     InitBackground(0);
@@ -176,21 +88,11 @@ void UnionLayer::onEnter()
         showGuildInfo(-1, true);
     else
         showGuildList();
-    Native::loadAdsFull();
-    Native::hideAds();
-    StartRankChain();
-    scheduleUpdate();
 }
 
-void UnionLayer::onExit()
+void UnionLayer::leavingScene()
 {
-    unscheduleAll();
-    unscheduleUpdate();
     SetBusy(false);
-    ke::stage().frames().removeSheet(kUnionSheet);
-    SoundManager::sharedManager().UnloadStageSelectSound();
-    Native::hideAds();
-    SceneSkeleton::onExit();
 }
 
 void UnionLayer::update(float dt)
@@ -211,12 +113,126 @@ void UnionLayer::InitBackground(int background)
 {
     if (background >= 1)
     {
-        addChild(MakePicture(fmt::sprintf("Images/dungeon/bg%d.png", background), {0, kHeight}, Anchor::TopLeft), 0);
+        addChild(MakePicture(fmt::sprintf("Images/dungeon/bg%d.png", background), {0, kDesignHeight}, Anchor::TopLeft),
+                 0);
         return;
     }
-    addChild(MakePicture("Images/Back/hero_back.png", {0, kHeight}, Anchor::TopLeft), 0);
+    addChild(MakePicture("Images/Back/hero_back.png", {0, kDesignHeight}, Anchor::TopLeft), 0);
     addChild(MakePicture("Images/hero_menu_bg.png", {0, 0}, Anchor::BottomLeft), 0, kBackgroundColumnTag);
-    addChild(MakePicture("Images/union_window.png", {kWidth / 2 + 60, 0}, Anchor::Bottom), 0, kBackgroundWindowTag);
+    addChild(MakePicture("Images/union_window.png", {kDesignWidth / 2 + 60, 0}, Anchor::Bottom), 0,
+             kBackgroundWindowTag);
+}
+
+std::span<const ButtonRow<UnionLayer>> UnionLayer::buttons()
+{
+    using Row = ButtonRow<UnionLayer>;
+    static constexpr Row kButtons[] = {
+        {.tag = kUnionClose,
+         .pressed = &UnionLayer::CloseTapped,
+         .group = kTopMenu,
+         .normal = "Images/btn_close_normal.png",
+         .selected = "Images/btn_close_selected.png",
+         .fromFiles = true,
+         .at = {kDesignWidth, kDesignHeight},
+         .anchor = Anchor::TopRight,
+         .scale = 1.5f},
+        {.tag = kUnionShop,
+         .pressed = &UnionLayer::ShopTapped,
+         .group = kTopMenu,
+         .normal = "btn_shop_normal.png",
+         .selected = "btn_shop_selected.png",
+         .at = {439, kDesignHeight - 40},
+         .anchor = Anchor::Left},
+        {.tag = kUnionRank,
+         .pressed = &UnionLayer::RankTapped,
+         .group = kTopMenu,
+         .stem = "rank",
+         .at = {kDesignWidth - 145, kDesignHeight - 5},
+         .anchor = Anchor::Top,
+         .scale = 1.5f,
+         .scaleKorean = 1.42f},
+        {.tag = kUnionShare,
+         .pressed = &UnionLayer::share,
+         .group = kTopMenu,
+         .stem = "share",
+         .at = {kDesignWidth - 255, kDesignHeight - 5},
+         .anchor = Anchor::Top,
+         .scale = 1.5f},
+        {.tag = kUnionRoulette,
+         .pressed = &UnionLayer::RouletteBox,
+         .group = kTopMenu,
+         .normal = "btn_roulette_normal.png",
+         .selected = "btn_roulette_normal.png",
+         .at = {kDesignWidth - 385, kDesignHeight - 5},
+         .anchor = Anchor::Top,
+         .scale = 1.2f,
+         .scaleKorean = 1.3f},
+        {.tag = kUnionFound,
+         .pressed = &UnionLayer::UnionMakeBox,
+         .group = kNoUnionMenu,
+         .stem = "create_union",
+         .at = {170, kDesignHeight - 148},
+         .anchor = Anchor::Left,
+         .scale = 1.2f},
+        {.tag = kUnionSearch,
+         .pressed = &UnionLayer::SearchTapped,
+         .group = kNoUnionMenu,
+         .stem = "search",
+         .at = {kDesignWidth - 50, kDesignHeight - 148},
+         .anchor = Anchor::Right,
+         .scale = 1.2f},
+        {.tag = kUnionLeave,
+         .pressed = &UnionLayer::LeaveTapped,
+         .group = kMemberMenu,
+         .stem = "union_signout",
+         .at = {10, 70},
+         .anchor = Anchor::Left},
+        {.tag = kUnionDonate,
+         .pressed = &UnionLayer::UnionGiveBox,
+         .group = kMemberMenu,
+         .stem = "union_give",
+         .at = {10, 150},
+         .anchor = Anchor::Left},
+        {.tag = kUnionMyIntro,
+         .pressed = &UnionLayer::MyIntroTapped,
+         .group = kMemberMenu,
+         .stem = "union_myintro",
+         .at = {10, 230},
+         .anchor = Anchor::Left},
+        {.tag = kUnionDungeon,
+         .pressed = &UnionLayer::openDungeonLayer,
+         .group = kMemberMenu,
+         .stem = "guilddungeon",
+         .at = {10, 310},
+         .anchor = Anchor::Left},
+        {.tag = kUnionIntro,
+         .pressed = &UnionLayer::IntroTapped,
+         .group = kMasterMenu,
+         .stem = "union_intro",
+         .at = {1220, 502},
+         .anchor = Anchor::Right,
+         .scaleY = 0.9f},
+        {.tag = kUnionLevel,
+         .pressed = &UnionLayer::UnionLevelBox,
+         .group = kMasterMenu,
+         .stem = "guildlevel",
+         .at = {10, 550},
+         .anchor = Anchor::Left},
+        {.tag = kUnionBuff,
+         .pressed = &UnionLayer::UnionBuffBox,
+         .group = kMasterMenu,
+         .stem = "union_buff",
+         .at = {10, 470},
+         .anchor = Anchor::Left},
+        // Drawn over the member's leave button, which it hides; pressing either asks the same.
+        {.tag = kUnionLeave,
+         .pressed = &UnionLayer::LeaveTapped,
+         .group = kMasterMenu,
+         .stem = "union_dissmiss",
+         .at = {10, 73},
+         .anchor = Anchor::Left},
+    };
+    return kButtons;
 }
 
 void UnionLayer::CreateButtons()
@@ -237,32 +253,13 @@ void UnionLayer::CreateButtons()
     noUnionMenu_ = makeMenu();
     memberMenu_ = makeMenu();
     masterMenu_ = makeMenu();
-    const auto menuFor = [this](Menu menu)
-    {
-        switch (menu)
-        {
-        case Menu::NoUnion:
-            return noUnionMenu_;
-        case Menu::Member:
-            return memberMenu_;
-        case Menu::Master:
-            return masterMenu_;
-        default:
-            return this->menu();
-        }
-    };
+    ke::Menu* const menus[] = {menu(), noUnionMenu_, memberMenu_, masterMenu_};
 
-    for (const LocalButtonRow& row : kButtons)
+    for (const ButtonRow<UnionLayer>& row : buttons())
     {
         if (row.tag == kUnionRoulette && !roulette)
             continue;
-        auto item = MakeTableButton(row.stem, row.normal, row.selected, row.fromFiles, korean, tapped);
-        item->setAnchorPoint(row.anchor);
-        item->setPosition(row.at);
-        item->setScale(korean ? row.scaleKorean : row.scaleEnglish);
-        if (row.scaleY != 0)
-            item->setScaleY(row.scaleY);
-        menuFor(row.menu)->addItem(item, 0, row.tag);
+        menus[row.group]->addItem(MakeRowButton(row, korean, tapped), 0, row.tag);
     }
 
     auto checked = ke::MenuItemPicture::fromFrames("cb_checked.png", "", nullptr);
@@ -287,12 +284,12 @@ void UnionLayer::CreateSearchBar()
 {
     auto bar = ke::Sprite::createWithFrame("search_bar.png");
     bar->setScale(1.3f);
-    bar->setPosition(kWidth / 2 + 180, kHeight - 150);
+    bar->setPosition(kDesignWidth / 2 + 180, kDesignHeight - 150);
     searchBar_ = bar.get();
     addChild(std::move(bar), kEditBoxZ - 1);
 
     auto box = ke::EditBox::create({450, 70}, ke::NineSlice::createWithFrame("search_bar_empty.png"));
-    box->setPosition(kWidth / 2 + 180, kHeight - 148);
+    box->setPosition(kDesignWidth / 2 + 180, kDesignHeight - 148);
     box->setFont(kGameFont, 24);
     box->setFontColor(ke::kWhite);
     box->setPlaceholderColor(kPlaceholderColour);
@@ -333,7 +330,7 @@ void UnionLayer::showGuildList()
         layer->setPosition(0, 0);
         auto frame = ke::Sprite::createWithFrame("union_frame2.png");
         frame->setAnchorPoint(Anchor::BottomLeft);
-        frame->setPosition(150, kHeight - 195);
+        frame->setPosition(150, kDesignHeight - 195);
         frame->setScale(1.5f);
         layer->addChild(std::move(frame));
         browserLayer_ = layer.get();
@@ -378,56 +375,18 @@ void UnionLayer::ButtonCallback(ke::Node* sender)
     if (!sender)
         return;
     const int tag = sender->tag();
-    SoundManager& sound = SoundManager::sharedManager();
-    if (tag == kUnionClose)
-    {
-        sound.PlayEffect(kButtonClickSound, false);
-        return onBack();
-    }
-    if (busy)
+    // Close is Back, which has gates of its own.
+    if (busy && tag != kUnionClose)
+        return;
+    if (PressRow(*this, buttons(), tag))
         return;
     switch (tag)
     {
-    case kUnionShop:
-        sound.PlayEffect(kButtonClickSound, false);
-        return CoinShopCallback(nullptr);
-    case kUnionRank:
-        return RankingCallback();
-    case kUnionFound:
-        return UnionMakeBox();
-    case kUnionSearch:
-        if (editBox_ && browserLayer_ && browserLayer_->childByTag(kUnionBrowserTag))
-            SearchBrowser(editBox_->string());
-        return;
-    case kUnionLeave:
-        if (master)
-            return MessageDialogBoxWithCallback(kDissolveQuestion.get(),
-                                                CallWithNode(this, &UnionLayer::OnMDUniondismissButton),
-                                                CallWithNode(this, &UnionLayer::OnMessageDialogBoxOkButton));
-        return MessageDialogBoxWithCallback(kLeaveQuestion.get(),
-                                            CallWithNode(this, &UnionLayer::OnMDUnionSignOutButton),
-                                            CallWithNode(this, &UnionLayer::OnMessageDialogBoxOkButton));
-    case kUnionDonate:
-        return UnionGiveBox();
-    case kUnionMyIntro:
-        return OpenEditBox(kUnionMyIntroBoxTag, kMyIntroPlaceholder, UserData::getInstance().introduce);
-    case kUnionDungeon:
-        return openDungeonLayer();
-    case kUnionIntro:
-        return OpenEditBox(kUnionIntroBoxTag, kIntroPlaceholder, myUnion_.introduce);
-    case kUnionLevel:
-        return UnionLevelBox();
-    case kUnionBuff:
-        return UnionBuffBox();
     case kUnionSignup:
         // What the server last said decides, whatever the box shows after the tap.
         RequestUnionManage(myUnion_.opened > 0 ? kUnionManageCloseSignup : kUnionManageOpenSignup);
         RefreshSignupToggle();
         return;
-    case kUnionShare:
-        return share();
-    case kUnionRoulette:
-        return RouletteBox();
     case kUnionSocialPage:
     case kUnionCommunityPage:
         return Native::openWebbrowser(tag == kUnionSocialPage ? kelvadore::settings().socialPage
@@ -435,6 +394,50 @@ void UnionLayer::ButtonCallback(ke::Node* sender)
     default:
         return;
     }
+}
+
+void UnionLayer::CloseTapped()
+{
+    SoundManager::sharedManager().PlayEffect(kButtonClickSound, false);
+    onBack();
+}
+
+void UnionLayer::ShopTapped()
+{
+    SoundManager::sharedManager().PlayEffect(kButtonClickSound, false);
+    CoinShopCallback();
+}
+
+void UnionLayer::RankTapped()
+{
+    popupOpen = false;
+    RankingCallback(kRankingStartTab);
+}
+
+void UnionLayer::SearchTapped()
+{
+    if (editBox_ && browserLayer_ && browserLayer_->childByTag(kUnionBrowserTag))
+        SearchBrowser(editBox_->string());
+}
+
+void UnionLayer::LeaveTapped()
+{
+    if (master)
+        return MessageDialogBoxWithCallback(kDissolveQuestion.get(),
+                                            CallWithNode(this, &UnionLayer::OnMDUniondismissButton),
+                                            CallWithNode(this, &UnionLayer::OnMessageDialogBoxOkButton));
+    MessageDialogBoxWithCallback(kLeaveQuestion.get(), CallWithNode(this, &UnionLayer::OnMDUnionSignOutButton),
+                                 CallWithNode(this, &UnionLayer::OnMessageDialogBoxOkButton));
+}
+
+void UnionLayer::MyIntroTapped()
+{
+    OpenEditBox(kUnionMyIntroBoxTag, kMyIntroPlaceholder, UserData::getInstance().introduce);
+}
+
+void UnionLayer::IntroTapped()
+{
+    OpenEditBox(kUnionIntroBoxTag, kIntroPlaceholder, myUnion_.introduce);
 }
 
 void UnionLayer::OpenEditBox(int tag, const Text& placeholder, const std::string& text)
@@ -474,7 +477,7 @@ void UnionLayer::share()
 void UnionLayer::showTitle(const std::string& text)
 {
     auto bar = ke::Sprite::create("Images/Unionbg/Unionbar.png");
-    bar->setPosition(kWidth / 2, kHeight / 2);
+    bar->setPosition(kDesignWidth / 2, kDesignHeight / 2);
     bar->setOpacity(0);
     auto label = ke::Label::create(text, kGameFont, 48);
     label->setPosition(bar->contentSize().width / 2, bar->contentSize().height / 2);
@@ -509,11 +512,4 @@ void UnionLayer::openDungeonLayer()
 void UnionLayer::OnToMainmenuButton(ke::Node*)
 {
     leaveFor(kSceneMainMenu);
-}
-
-void UnionLayer::leaveFor(int target)
-{
-    PrepareToLeave();
-    if (auto scene = LoadingScene::sceneWithTargetScene(target))
-        ke::stage().replaceScene(std::move(scene));
 }

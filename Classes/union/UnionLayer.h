@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Classes/Kit/LiveInstance.h"
 #include "Classes/Kit/SceneSkeleton.h"
+#include "Classes/Kit/TableButton.h"
 #include "Classes/State/Reply.h"
 #include "Classes/union/UnionRules.h"
 #include "Engine/EditBox.h"
@@ -12,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -87,23 +90,16 @@ enum UnionManageAction
 // union's panel with its members and the member buttons; as the master, the master buttons too. Every successful
 // action re-reads the user document, chooses the mode again and, in a member mode, refreshes the own union with
 // exactly one list request. Written in several files:
-//   UnionLayer.cpp        entering, leaving, the modes, the buttons, Back and the per-frame step
+//   UnionLayer.cpp        what it builds, the modes, the button table and its handlers, Back and the per-frame step
 //   UnionRequests.cpp     the list, member and manage requests, their replies and the dialogs
 //   UnionPanel.cpp        the own union's panel and the reading of the list reply
 //   UMemberListView.cpp   the member table
 //   UnionOpeners.cpp      the pop-ups the scene opens
-class UnionLayer : public SceneSkeleton, public ke::EditBoxDelegate
+class UnionLayer : public SceneSkeleton, public LiveInstance<UnionLayer>, public ke::EditBoxDelegate
 {
 public:
     UnionLayer();
-    ~UnionLayer() override;
 
-    // The live union scene, or null.
-    static UnionLayer* instance();
-
-    bool init() override;
-    void onEnter() override;
-    void onExit() override;
     void update(float dt) override;
     bool onTouchBegan(const ke::Touch&) override { return true; }
 
@@ -168,15 +164,10 @@ public:
     void UnionGiveBox();
     void UnionLevelBox();
     void UnionBuffBox();
-    void CoinShopCallback(ke::Node* sender);
-    void RouletteBox();
-    void RankingCallback();
     void CutsceneBox(int id);
     void CloseCutsceneCallback(ke::Node* view);
-    // The close callback of every union pop-up; also clears the pop-up-open flag.
-    void CloseCallback(ke::Node* popup);
-    // The changed-data callback of every union pop-up: the gold counter rolls to the player's gold.
-    void OnUserDataChangedCallback(ke::Node* popup);
+    // The close callback of every pop-up the scene opens; also clears the pop-up-open flag.
+    void CloseCallback(ke::Node* popup) override;
 
     // ---- What the scene shows, for the pop-ups', the driver's and the tests' eyes -----------------------------
 
@@ -193,10 +184,23 @@ public:
     ke::Label* tickerLabel() const { return tickerLabel_; }
 
 protected:
+    void buildScene() override;
+    void leavingScene() override;
     void refreshFromState() override;
     void BackAction() override;
 
 private:
+    // The buttons of the four menus, each with what pressing it does.
+    static std::span<const ButtonRow<UnionLayer>> buttons();
+    // The handlers of the rows that do more than open one thing.
+    void CloseTapped();
+    void ShopTapped();
+    void RankTapped();
+    void SearchTapped();
+    void LeaveTapped();
+    void MyIntroTapped();
+    void IntroTapped();
+
     // Builders (UnionLayer.cpp, UnionPanel.cpp).
     void InitBackground(int background);
     void CreateButtons();
@@ -214,7 +218,6 @@ private:
     void AddBrowser();
     void SearchBrowser(const std::string& keyword);
     void share();
-    void leaveFor(int target);
     // Every request and every dialog holds the scene the same way.
     void HoldForRequest();
     void ReleaseAfterDialog(ke::Node* dialog);

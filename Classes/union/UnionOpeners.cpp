@@ -1,9 +1,6 @@
-// What the union scene opens over itself: the coin shop and the leader boards in the pop-up slot, the roulette, a
-// cut-scene, and the union's own pop-ups. Whatever cannot be made opens nothing and locks nothing.
+// What the union scene opens over itself beside the shared pop-ups: a cut-scene, and the union's own pop-ups. Whatever
+// cannot be made opens nothing and locks nothing.
 
-#include "Classes/HeroManage/RankingView.h"
-#include "Classes/HeroManage/RouletteView.h"
-#include "Classes/Shop/ShopView.h"
 #include "Classes/Story/CutsceneView.h"
 #include "Classes/union/UnionBuffView.h"
 #include "Classes/union/UnionGiveView.h"
@@ -14,57 +11,9 @@
 
 namespace
 {
-constexpr int kShopZ = 15;
-constexpr int kRankingZ = 26;
-constexpr float kRankingScale = 1.1f;
-constexpr int kRankingStartTab = 4;
 constexpr int kCutsceneZ = 1;
 constexpr int kBrowserZ = 4;
 } // namespace
-
-void UnionLayer::CoinShopCallback(ke::Node*)
-{
-    OpenInPopupSlot(kPopupSceneShop, kShopZ, 1.0f,
-                    [this]() -> std::shared_ptr<BaseLayer>
-                    {
-                        auto shop = ke::Node::make<ShopView>();
-                        if (!shop->init())
-                            return nullptr;
-                        shop->SetCloseCallback(this, &UnionLayer::CloseCallback);
-                        shop->SetChangedCallback(this, &UnionLayer::OnUserDataChangedCallback);
-                        return shop;
-                    });
-}
-
-void UnionLayer::RankingCallback()
-{
-    popupOpen = false;
-    OpenInPopupSlot(kPopupSceneRanking, kRankingZ, kRankingScale,
-                    [this]() -> std::shared_ptr<BaseLayer>
-                    {
-                        auto ranking = ke::Node::make<RankingView>();
-                        if (!ranking->initWithLayer(this))
-                            return nullptr;
-                        ranking->SetCloseCallback(this, &UnionLayer::CloseCallback);
-                        ranking->setCurrentTab(kRankingStartTab);
-                        return ranking;
-                    });
-}
-
-void UnionLayer::RouletteBox()
-{
-    if (childByTag(kUnionRouletteTag))
-        return;
-    auto roulette = RouletteView::create();
-    if (!roulette)
-        return;
-    roulette->SetCloseCallback(this, &UnionLayer::CloseCallback);
-    roulette->SetChangedCallback(this, &UnionLayer::OnUserDataChangedCallback);
-    roulette->SetShopCallback(this, &UnionLayer::CoinShopCallback);
-    SetBusy(true);
-    roulette->setPosition(0, 0);
-    addChild(std::move(roulette), kUnionPopupZ, kUnionRouletteTag);
-}
 
 void UnionLayer::CutsceneBox(int id)
 {
@@ -91,11 +40,6 @@ void UnionLayer::CloseCallback(ke::Node* popup)
     RemovePopup(popup);
     SetBusy(false);
     popupOpen = false;
-}
-
-void UnionLayer::OnUserDataChangedCallback(ke::Node*)
-{
-    refreshFromState();
 }
 
 // ---- The union's own pop-ups ------------------------------------------------------------------------------------

@@ -1,8 +1,10 @@
 // The union scene against a held transport: its request bodies, the one list request at a time, how each kind of
 // failed reply is told, and when Back leaves.
 
+#include "Classes/HeroManage/RankingView.h"
 #include "Classes/Kit/LoadingScene.h"
 #include "Classes/Kit/QuestDialog.h"
+#include "Classes/Shop/ShopView.h"
 #include "Classes/union/UMemberListView.h"
 #include "Classes/union/UnionLayer.h"
 #include "Engine/Label.h"
@@ -234,4 +236,91 @@ TEST_F(UnionSceneTest, TheGoldCounterFollowsEveryReplyThatReadsTheUserDocument)
         run(3);
         EXPECT_EQ(scene.shownGoldAmount(), step.gold);
     }
+}
+
+TEST_F(UnionSceneTest, EnteringAndLeavingTellTheHostInOrderAndOnlyTheBrowserPlaysMusic)
+{
+    struct Case
+    {
+        const char* what;
+        int guild;
+        const char* music;
+    };
+    for (const Case& c : {Case{"a member", 3, ""}, Case{"no union", 0, "Sound/main_dungeon_1.ogg"}})
+    {
+        SCOPED_TRACE(c.what);
+        UserData::getInstance().guild = c.guild;
+        hostCalls();
+        audio_->music.clear();
+        UnionLayer& scene = enter();
+        EXPECT_EQ(hostMethods(), (std::vector<std::string>{"LoadAdsFull", "HideAds"}));
+        EXPECT_EQ(audio_->music, c.music);
+        EXPECT_NE(ke::stage().frames().find("union_frame2.png"), nullptr);
+
+        // The games-service ranks, half a second apart.
+        run(2);
+        std::vector<kelvadore::HostValue> boards;
+        for (const auto& call : hostCalls())
+            if (call.method == "GooglePlay_requestMyRank")
+                boards.push_back(call.arguments.at(0));
+        EXPECT_EQ(boards, (std::vector<kelvadore::HostValue>{0, 1, 2}));
+
+        if (c.guild > 0)
+            answer(kListPage, 200, ownUnion(8, 0));
+        scene.onBack();
+        run(2.0 / 60);
+        ASSERT_TRUE(leftTheScene());
+        EXPECT_EQ(hostMethods(), std::vector<std::string>{"HideAds"});
+        EXPECT_EQ(ke::stage().frames().find("union_frame2.png"), nullptr) << "the scene's sheet stays loaded";
+    }
+}
+
+TEST_F(UnionSceneTest, TheTopButtonsOpenTheSharedPopupsWhereTheSceneAlwaysPutThem)
+{
+    UserData::getInstance().rouletteenable = true;
+    UnionLayer& scene = enter();
+    answer(kListPage, 200, ownUnion(8, 0));
+    struct Case
+    {
+        int button;
+        int tag;
+        int z;
+        float scale;
+        std::function<bool(ke::Node&)> isIt;
+    };
+    const Case cases[] = {
+        {kUnionShop, kScenePopupSlotTag, 15, 1.0f, [](ke::Node& n) { return dynamic_cast<ShopView*>(&n) != nullptr; }},
+        {kUnionRank, kScenePopupSlotTag, 26, 1.1f,
+         [](ke::Node& n)
+         {
+             auto* boards = dynamic_cast<RankingView*>(&n);
+             return boards && boards->currentTab() == 4;
+         }},
+        {kUnionRoulette, kUnionRouletteTag, kUnionPopupZ, 1.0f, [](ke::Node&) { return true; }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.button);
+        scene.ButtonCallback(scene.menu()->childByTag(c.button));
+        auto* popup = scene.childByTag<PopupView>(c.tag);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_TRUE(c.isIt(*popup));
+        EXPECT_EQ(popup->z(), c.z);
+        EXPECT_FLOAT_EQ(popup->scale(), c.scale);
+        EXPECT_TRUE(scene.isBusy());
+        popup->onBack();
+        run(1.0 / 60);
+        EXPECT_EQ(scene.childByTag(c.tag), nullptr);
+        EXPECT_FALSE(scene.isBusy());
+    }
+
+    // The shop that the found pop-up opens closes back to the scene, which forgets that a pop-up was open.
+    UserData::getInstance().guild = 0;
+    scene.UnionMakeBox();
+    ASSERT_TRUE(scene.isPopupOpen());
+    scene.CoinShopCallback(nullptr);
+    auto* shop = scene.childByTag<PopupView>(kScenePopupSlotTag);
+    ASSERT_NE(shop, nullptr);
+    shop->onBack();
+    EXPECT_FALSE(scene.isPopupOpen());
 }
