@@ -61,7 +61,7 @@ using combat::BattleCounters;
 //   DungeonLayer.cpp        entering, leaving, the two modes, the per-frame step and touches
 //   DungeonButtons.cpp      the table of buttons, what each does and which mode shows it
 //   DungeonLayerBuild.cpp   what the scene builds: background, status bar, the heads-up display
-//   DungeonPopups.cpp       the pop-ups, tutorials and the ending cut-scene the scene opens
+//   DungeonPopups.cpp       the tutorials and the ending cut-scene the scene opens
 //   DungeonWalk.cpp         the walk, its reply, the step events, the start of an encounter, the union's damage list
 //   DungeonListView.cpp     the list of dungeons
 // and, for the fight and the end of a run, the files named in their sections below.
@@ -76,7 +76,7 @@ public:
     void onTouchEnded(const ke::Touch& touch) override;
 
     void ButtonCallback(ke::Node* sender);
-    // What the table's buttons do beyond a call the scene has already.
+    // The handlers of the button table (DungeonButtons.cpp) that are more than one call the scene has already.
     void OnCloseButton();
     void OnShopButton();
     void OnRankButton();
