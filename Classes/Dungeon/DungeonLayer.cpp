@@ -1,7 +1,6 @@
 #include "Classes/Dungeon/DungeonLayer.h"
 
 #include "Classes/Bridge/Native.h"
-#include "Classes/Bridge/Settings.h"
 #include "Classes/Bridge/SoundManager.h"
 #include "Classes/Dungeon/DungeonListView.h"
 #include "Classes/Kit/LoadingScene.h"
@@ -18,10 +17,20 @@ using kelvadore::SoundManager;
 
 namespace
 {
-constexpr const char* kBattleSheet = "Images/battle.plist";
 // Frames of these sheets show here too: the gold box and the shop, rank and share buttons, the check box, the
 // potions and the gate pieces.
 constexpr const char* kSharedSheets[] = {"Images/hero_manage.plist", "Images/gate.plist"};
+// The list plays its music itself, each time the scene comes back to it. The shop is not scaled here.
+constexpr SceneDescription kDungeonScene{
+    .popupSlotTag = kScenePopupSlotTag,
+    .sheet = "Images/battle.plist",
+    .sharedSheets = kSharedSheets,
+    .swallowsTouches = true,
+    .stageServices = true,
+    .shop = {.kind = kPopupSceneShop, .z = 15, .scale = 1.0f},
+    .ranking = {.kind = kPopupSceneRanking, .z = 26, .scale = 1.1f},
+    .roulette = {.kind = kDungeonRouletteTag, .z = 24},
+};
 constexpr const char* kListMusic = "Sound/main_dungeon_1.ogg";
 constexpr const char* kDungeonMusic = "Sound/main_dungeon_%d.ogg";
 constexpr int kAutoHeals = 10;
@@ -34,60 +43,34 @@ constexpr int kEndingDungeon = -100;
 constexpr int kListZ = 4;
 } // namespace
 
-DungeonLayer::DungeonLayer() : SceneSkeleton(kScenePopupSlotTag) {}
+DungeonLayer::DungeonLayer() : SceneSkeleton(kDungeonScene) {}
 
 DungeonLayer::~DungeonLayer() = default;
 
-bool DungeonLayer::init()
+void DungeonLayer::buildScene()
 {
-    if (!SceneSkeleton::init())
-        return false;
-    setBackEnabled(true);
-    setTouchEnabled(true);
-    setSwallowsTouches(true);
-    return true;
-}
-
-void DungeonLayer::onEnter()
-{
-    SceneSkeleton::onEnter();
-    KE_ASSERT(ke::stage().frames().addSheet(kBattleSheet));
-    for (const char* sheet : kSharedSheets)
-        KE_ASSERT(ke::stage().frames().addSheet(sheet));
-    SoundManager::sharedManager().PreloadStageSelectSound();
-
     UserData& user = UserData::getInstance();
     returnToUnion = user.guildDungeonEntry;
     autoHeal = user.autoheal > 0;
-    SetBusy(false);
-    leaving = false;
     bannerShowing = false;
-    rankTimer = 0;
     shownGold = targetGold = static_cast<int>(user.coin);
 
     CreateMenu(15, kDungeonMenuTag);
     CreateStatBar();
     CreateButtons();
     CreateDungeonSelect();
-    Native::loadAdsFull();
-    Native::hideAds();
+}
 
-    StartRankChain();
-    scheduleUpdate();
-    if (user.tutorial_mode == kListTutorialDue)
+void DungeonLayer::enteredScene()
+{
+    if (UserData::getInstance().tutorial_mode == kListTutorialDue)
         showTutorial(kListTutorialScript);
 }
 
-void DungeonLayer::onExit()
+void DungeonLayer::leavingScene()
 {
-    unscheduleAll();
-    unscheduleUpdate();
     if (paused)
         ke::stage().resume();
-    ke::stage().frames().removeSheet(kBattleSheet);
-    SoundManager::sharedManager().UnloadStageSelectSound();
-    Native::hideAds();
-    SceneSkeleton::onExit();
 }
 
 // ---- The two modes ----------------------------------------------------------------------------------------------
@@ -173,13 +156,6 @@ void DungeonLayer::playDungeonMusic(int bgm)
     SoundManager::sharedManager().PlayBackgroundMusic(music, true);
 }
 
-void DungeonLayer::leaveFor(int target)
-{
-    PrepareToLeave();
-    if (auto scene = LoadingScene::sceneWithTargetScene(target))
-        ke::stage().replaceScene(std::move(scene));
-}
-
 void DungeonLayer::endEffect_none(ke::Node* node)
 {
     if (node)
@@ -192,11 +168,6 @@ void DungeonLayer::MessageDialogBox(DialogText text)
 {
     walkInFlight = true;
     SceneSkeleton::MessageDialogBox(std::move(text));
-}
-
-void DungeonLayer::MessageDialogBoxWithCallback(DialogText text, CallWithNode ok, CallWithNode cancel)
-{
-    SceneSkeleton::MessageDialogBoxWithCallback(std::move(text), std::move(ok), std::move(cancel));
 }
 
 void DungeonLayer::OnQuestDialogBoxOkButton(ke::Node* dialog)
@@ -246,7 +217,7 @@ void DungeonLayer::update(float dt)
     StepRankTimer(dt);
 }
 
-// ---- Touches and buttons ----------------------------------------------------------------------------------------
+// ---- Touches --------------------------------------------------------------------------------------------------------
 
 void DungeonLayer::onTouchEnded(const ke::Touch& touch)
 {
@@ -260,64 +231,4 @@ void DungeonLayer::onTouchEnded(const ke::Touch& touch)
     const ke::Vec2 at = touch.location;
     if (at.x > win.width / 4 && at.x < win.width * 3 / 4 && at.y > win.height / 4 && at.y < win.height * 3 / 4)
         RequestDungeonWalk(true);
-}
-
-void DungeonLayer::ButtonCallback(ke::Node* sender)
-{
-    if (!sender)
-        return;
-    const int tag = sender->tag();
-    const bool answersWhileBusy =
-        tag == kDungeonClose || tag == kDungeonAutoplayOn || tag == kDungeonAutoplayOff || tag == kDungeonAutoHeal;
-    if (busy && !answersWhileBusy)
-        return;
-    SoundManager& sound = SoundManager::sharedManager();
-    switch (tag)
-    {
-    case kDungeonClose:
-        sound.PlayEffect(kButtonClickSound, false);
-        return onBack();
-    case kDungeonShop:
-        sound.PlayEffect(kButtonClickSound, false);
-        return CoinShopCallback(nullptr);
-    case kDungeonRank:
-        sound.PlayEffect(kButtonClickSound, false);
-        return RankingCallback(1);
-    case kDungeonExplore:
-        autoExplore = true;
-        return RequestDungeonWalk(true);
-    case kDungeonAttack:
-        return doAttackByTouch();
-    case kDungeonHeal:
-        if (dungeonIndex > 0)
-            DungeonHeal();
-        return;
-    case kDungeonAutoplayOn:
-        return autoplayEnable();
-    case kDungeonAchievements:
-        return Native::openGooglePlayAchievement();
-    case kDungeonShare:
-        return share();
-    case kDungeonSocialPage:
-    case kDungeonCommunityPage:
-        return Native::openWebbrowser(tag == kDungeonSocialPage ? kelvadore::settings().socialPage
-                                                                : kelvadore::settings().communityPage);
-    case kDungeonPause:
-        return onBack();
-    case kDungeonAutoHeal:
-    {
-        autoHeal = autoHealSwitch && autoHealSwitch->selectedIndex() == 0;
-        UserData::getInstance().autoheal = autoHeal ? 1 : 0;
-        return;
-    }
-    case kDungeonShopPurchase:
-        return BuyMonthlyPass();
-    default:
-        return;
-    }
-}
-
-void DungeonLayer::share()
-{
-    Native::shareWith(ShareText(UserData::isKorean(), Native::GetClientType()));
 }

@@ -58,9 +58,10 @@ using combat::BattleCounters;
 
 // The dungeon scene: the dungeon list, and the walk through the chosen dungeon one step at a time, with its fights,
 // healing, pause and the end of a run. Written in several files, one for each thing it does:
-//   DungeonLayer.cpp        entering, leaving, the two modes, the per-frame step, touches and the buttons
-//   DungeonLayerBuild.cpp   what the scene builds: background, status bar, buttons, the heads-up display
-//   DungeonPopups.cpp       the pop-ups, tutorials and the ending cut-scene the scene opens
+//   DungeonLayer.cpp        entering, leaving, the two modes, the per-frame step and touches
+//   DungeonButtons.cpp      the table of buttons, what each does and which mode shows it
+//   DungeonLayerBuild.cpp   what the scene builds: background, status bar, the heads-up display
+//   DungeonPopups.cpp       the tutorials and the ending cut-scene the scene opens
 //   DungeonWalk.cpp         the walk, its reply, the step events, the start of an encounter, the union's damage list
 //   DungeonListView.cpp     the list of dungeons
 // and, for the fight and the end of a run, the files named in their sections below.
@@ -70,14 +71,17 @@ public:
     DungeonLayer();
     ~DungeonLayer() override;
 
-    bool init() override;
-    void onEnter() override;
-    void onExit() override;
     void update(float dt) override;
     bool onTouchBegan(const ke::Touch&) override { return true; }
     void onTouchEnded(const ke::Touch& touch) override;
 
     void ButtonCallback(ke::Node* sender);
+    // The handlers of the button table (DungeonButtons.cpp) that are more than one call the scene has already.
+    void OnCloseButton();
+    void OnShopButton();
+    void OnRankButton();
+    void OpenAchievements();
+    void share();
     // The explore button of a list row.
     void openDungeon(int index);
     // Back to list mode.
@@ -88,18 +92,13 @@ public:
 
     // The dialog openers of the scene; the plain message box also holds off the next walk.
     void MessageDialogBox(DialogText text);
-    void MessageDialogBoxWithCallback(DialogText text, CallWithNode ok, CallWithNode cancel);
+    using SceneSkeleton::MessageDialogBoxWithCallback;
     using SceneSkeleton::MessageDialogBoxWithCallbackNone;
     using SceneSkeleton::QuestDialogBox;
     void OnQuestDialogBoxOkButton(ke::Node* dialog) override;
 
-    // Pop-ups, tutorials and the ending.
-    void CoinShopCallback(ke::Node* sender);
-    // Opens the coin shop and starts the purchase of the monthly pass in it.
-    void BuyMonthlyPass();
-    void RankingCallback(int startTab);
-    // The roulette, which no button of this scene opens.
-    void RouletteBox();
+    // Tutorials and the ending; the shop, the leader boards and the roulette (which no button of this scene opens)
+    // are the skeleton's.
     void showTutorial(int n);
     void OnTutoDialogBoxOkButton(ke::Node* view);
     // False when the cut-scene could not be made.
@@ -221,10 +220,13 @@ public:
     ke::Sprite* enemy() const { return enemySprite; }
 
 protected:
+    void buildScene() override;
+    void enteredScene() override;
+    void leavingScene() override;
     void refreshFromState() override;
 
 private:
-    // Builders (DungeonLayerBuild.cpp).
+    // Builders (DungeonLayerBuild.cpp, the buttons in DungeonButtons.cpp).
     void InitBackground(int picture);
     void CreateStatBar();
     void CreateButtons();
@@ -233,11 +235,11 @@ private:
     // An encounter always shows progress and length.
     void UpdateStepCounter(bool encounter = false);
     void setButtonShown(int tag, bool shown);
+    // The buttons of the list or of a dungeon shown, the others hidden.
+    void showModeButtons(bool inDungeon);
     // Every child under the tag, since bars and banners may be made of several.
     void setTaggedShown(int tag, bool shown);
     ke::Node* button(int tag) const;
-    void share();
-    void leaveFor(int target);
     void playDungeonMusic(int bgm);
     // True when a shop, a message box or a speech box is up: the return from the background waits for it.
     bool modalUp() const;

@@ -1,10 +1,9 @@
-// What the dungeon scene builds: the backgrounds of the two modes, the status bar, the buttons and the heads-up
-// display, and which of them each mode shows.
+// What the dungeon scene builds: the backgrounds of the two modes, the status bar and the heads-up display, and
+// which of them each mode shows.
 
 #include "Classes/Dungeon/DungeonLayer.h"
 #include "Classes/Kit/Layout.h"
 #include "Classes/Kit/Pieces.h"
-#include "Classes/Kit/TableButton.h"
 #include "Classes/State/UserData.h"
 #include "Classes/Support/AddComma.h"
 #include "Engine/Stage.h"
@@ -13,73 +12,10 @@
 
 namespace
 {
-constexpr float kWidth = 1280;
-constexpr float kHeight = 720;
 constexpr ke::Color3 kHudOutline{251, 232, 135};
 
-// Which mode shows a button; the shop shows in both.
-enum class Mode
-{
-    List,
-    Dungeon,
-    Both,
-};
-
-// A button of the scene. A stem names the frames btn_<stem>_kr_normal.png … btn_<stem>_en_selected.png; otherwise
-// the pictures are given.
-struct LocalButtonRow
-{
-    DungeonButton tag;
-    const char* stem;
-    const char* normal;
-    const char* selected;
-    bool fromFiles;
-    ke::Vec2 at;
-    ke::Vec2 anchor;
-    float scale;
-    float scaleKorean;
-    Mode mode;
-};
-
-constexpr LocalButtonRow kButtons[] = {
-    {kDungeonClose,
-     nullptr,
-     "Images/btn_close_normal.png",
-     "Images/btn_close_selected.png",
-     true,
-     {kWidth, kHeight},
-     Anchor::TopRight,
-     1.5f,
-     1.5f,
-     Mode::List},
-    {kDungeonShop,
-     nullptr,
-     "btn_shop_normal.png",
-     "btn_shop_selected.png",
-     false,
-     {439, kHeight - 40},
-     Anchor::Left,
-     1.0f,
-     1.0f,
-     Mode::Both},
-    {kDungeonRank, "rank", {}, {}, false, {kWidth - 160, kHeight - 5}, Anchor::Top, 1.5f, 1.42f, Mode::List},
-    {kDungeonShare, "share", {}, {}, false, {kWidth - 270, kHeight - 5}, Anchor::Top, 1.5f, 1.5f, Mode::List},
-    {kDungeonAchievements,
-     nullptr,
-     "btn_google_normal.png",
-     "btn_google_normal.png",
-     false,
-     {kWidth - 390, kHeight - 5},
-     Anchor::Top,
-     1.0f,
-     1.0f,
-     Mode::List},
-    {kDungeonPause, "pause", {}, {}, false, {kWidth - 20, 20}, Anchor::BottomRight, 1.6f, 1.6f, Mode::Dungeon},
-    {kDungeonHeal, "battleheal", {}, {}, false, {kWidth / 3, 20}, Anchor::BottomLeft, 1.6f, 1.6f, Mode::Dungeon},
-};
-
 // Where the shop button sits beside the gold box of each mode.
-constexpr ke::Vec2 kListShopAt{439, kHeight - 40};
+constexpr ke::Vec2 kListShopAt{439, kDesignHeight - 40};
 constexpr ke::Vec2 kDungeonShopAt{265, 120};
 
 ke::LabelPtr makeHudLabel(const std::string& text, float size, ke::Vec2 at, ke::Vec2 anchor)
@@ -101,13 +37,13 @@ void DungeonLayer::InitBackground(int picture)
     background = nullptr;
     if (picture < 1)
     {
-        auto hall = MakePicture("Images/Back/hero_back.png", {0, kHeight}, Anchor::TopLeft);
+        auto hall = MakePicture("Images/Back/hero_back.png", {0, kDesignHeight}, Anchor::TopLeft);
         background = hall.get();
         addChild(hall, 0);
         if (!childByTag(kListBackgroundColumnTag))
             addChild(MakePicture("Images/hero_menu_bg.png", {0, 0}, Anchor::BottomLeft), 0, kListBackgroundColumnTag);
         if (!childByTag(kListBackgroundWindowTag))
-            addChild(MakePicture("Images/dun_window.png", {kWidth / 2 + 60, 0}, Anchor::Bottom), 0,
+            addChild(MakePicture("Images/dun_window.png", {kDesignWidth / 2 + 60, 0}, Anchor::Bottom), 0,
                      kListBackgroundWindowTag);
         return;
     }
@@ -123,12 +59,12 @@ void DungeonLayer::InitBackground(int picture)
 
 void DungeonLayer::CreateStatBar()
 {
-    auto listBox = MakeFrame("box_coin.png", {150, kHeight - 40}, Anchor::Left, 1.2f);
+    auto listBox = MakeFrame("box_coin.png", {150, kDesignHeight - 40}, Anchor::Left, 1.2f);
     listGoldBox = listBox.get();
     addChild(listBox, 25);
     auto listLabel = ke::Label::create(AddComma(shownGold), kGameFont, 28);
     listLabel->setAnchorPoint(Anchor::Right);
-    listLabel->setPosition(396, kHeight - 40);
+    listLabel->setPosition(396, kDesignHeight - 40);
     listGoldLabel = listLabel.get();
     goldLabel = listGoldLabel;
     addChild(listLabel, 26);
@@ -143,32 +79,32 @@ void DungeonLayer::CreateStatBar()
     AddGoldLabel(dungeonGoldLabel);
     addChild(dungeonLabel, 11);
 
-    auto rank = MakeFrame("battle_rank.png", {30, kHeight - 40}, Anchor::Left);
+    auto rank = MakeFrame("battle_rank.png", {30, kDesignHeight - 40}, Anchor::Left);
     rankCaption = rank.get();
     addChild(rank, 10);
     auto level = ke::DigitLabel::create("0", "Images/Text/rank_num.png", 32, 40, '0');
     level->setAnchorPoint(Anchor::Left);
-    level->setPosition(140, kHeight - 40);
+    level->setPosition(140, kDesignHeight - 40);
     level->setScale(1.2f);
     levelLabel = level.get();
     addChild(level, 10);
-    auto expText = MakeFrame("battle_text_exp.png", {285, kHeight - 40}, Anchor::Right, 0.8f);
+    auto expText = MakeFrame("battle_text_exp.png", {285, kDesignHeight - 40}, Anchor::Right, 0.8f);
     expCaption = expText.get();
     addChild(expText, 10);
     auto exp = ke::DigitLabel::create("0:0", "Images/Text/battle_num.png", 27, 33, '0');
     exp->setAnchorPoint(Anchor::Left);
-    exp->setPosition(300, kHeight - 40);
+    exp->setPosition(300, kDesignHeight - 40);
     exp->setScale(0.8f);
     expLabel = exp.get();
     addChild(exp, 10);
 
-    auto wave = MakeFrame("battle_text_wave.png", {30, kHeight - 85}, Anchor::TopLeft);
+    auto wave = MakeFrame("battle_text_wave.png", {30, kDesignHeight - 85}, Anchor::TopLeft);
     stepCaption = wave.get();
     const float waveRight = 30 + wave->contentSize().width;
     addChild(wave, 10, kStepCaptionTag);
     auto steps = ke::DigitLabel::create("1:1", "Images/Text/wave_num.png", 29, 39, '0');
     steps->setAnchorPoint(Anchor::TopLeft);
-    steps->setPosition(waveRight + 10, kHeight - 84);
+    steps->setPosition(waveRight + 10, kDesignHeight - 84);
     stepLabel = steps.get();
     addChild(steps, 10, kStepCounterTag);
 
@@ -210,50 +146,6 @@ void DungeonLayer::UpdateStepCounter(bool encounter)
                                    : StepCounterText(dungeon->progress, dungeon->length));
 }
 
-// ---- Buttons ----------------------------------------------------------------------------------------------------
-
-void DungeonLayer::CreateButtons()
-{
-    const UserData& user = UserData::getInstance();
-    const bool korean = UserData::isKorean();
-    const auto tapped = [this](ke::Node* item) { ButtonCallback(item); };
-    for (const LocalButtonRow& row : kButtons)
-    {
-        if (row.tag == kDungeonAchievements && !user.rouletteenable)
-            continue;
-        auto item = MakeTableButton(row.stem, row.normal, row.selected, row.fromFiles, korean, tapped);
-        item->setAnchorPoint(row.anchor);
-        item->setPosition(row.at);
-        item->setScale(korean ? row.scaleKorean : row.scale);
-        menu()->addItem(item, 0, row.tag);
-    }
-
-    auto checked = ke::MenuItemPicture::fromFrames("cb_checked.png", "", nullptr);
-    auto unchecked = ke::MenuItemPicture::fromFrames("cb_normal.png", "", nullptr);
-    auto toggle = ke::MenuItemToggle::create({checked, unchecked}, tapped);
-    toggle->setSelectedIndex(autoHeal ? 0 : 1);
-    toggle->setAnchorPoint(Anchor::Bottom);
-    toggle->setPosition(kWidth / 2 + 15, 30);
-    auto label = ke::Label::create(AutoHealText(autoHealsLeft), kGameFont, 36);
-    label->setAnchorPoint(Anchor::BottomLeft);
-    label->setPosition(70, 10);
-    autoHealLabel = label.get();
-    toggle->addChild(label);
-    autoHealSwitch = toggle.get();
-    menu()->addItem(toggle, 0, kDungeonAutoHeal);
-}
-
-ke::Node* DungeonLayer::button(int tag) const
-{
-    return menu() ? menu()->childByTag(tag) : nullptr;
-}
-
-void DungeonLayer::setButtonShown(int tag, bool shown)
-{
-    if (ke::Node* item = button(tag))
-        item->setVisible(shown);
-}
-
 void DungeonLayer::setTaggedShown(int tag, bool shown)
 {
     for (const ke::NodePtr& child : children())
@@ -274,7 +166,7 @@ void DungeonLayer::CreateHudLabels()
         auto hp = makeHudLabel("", 23, {380, 15}, Anchor::BottomRight);
         heroHpLabel = hp.get();
         addChild(hp, 10);
-        auto dps = makeHudLabel("", 32, {kWidth - 30, 600}, Anchor::BottomRight);
+        auto dps = makeHudLabel("", 32, {kDesignWidth - 30, 600}, Anchor::BottomRight);
         dpsLabel = dps.get();
         addChild(dps, 10);
     }
@@ -286,10 +178,7 @@ void DungeonLayer::CreateHudLabels()
 
 void DungeonLayer::showDungeonUI()
 {
-    for (const int tag : {kDungeonPause, kDungeonHeal, kDungeonShop, kDungeonAutoHeal})
-        setButtonShown(tag, true);
-    for (const int tag : {kDungeonClose, kDungeonRank, kDungeonShare, kDungeonAchievements})
-        setButtonShown(tag, false);
+    showModeButtons(true);
     RefreshStatBar();
     for (ke::Node* label :
          {static_cast<ke::Node*>(nameLabel), static_cast<ke::Node*>(heroHpLabel), static_cast<ke::Node*>(dpsLabel)})
@@ -308,10 +197,7 @@ void DungeonLayer::showDungeonUI()
 
 void DungeonLayer::hideDungeonUI()
 {
-    for (const int tag : {kDungeonClose, kDungeonShop, kDungeonRank, kDungeonShare, kDungeonAchievements})
-        setButtonShown(tag, true);
-    for (const int tag : {kDungeonPause, kDungeonHeal, kDungeonAutoHeal})
-        setButtonShown(tag, false);
+    showModeButtons(false);
     hidePause();
     RefreshStatBar();
     UpdateStepCounter();

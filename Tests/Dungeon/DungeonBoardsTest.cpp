@@ -30,12 +30,13 @@ protected:
     }
 };
 
-TEST_F(DungeonPopupsTest, TheDungeonOpensTheBoardsAtTheLevelList)
+TEST_F(DungeonPopupsTest, TheRankButtonOpensTheBoardsAtTheLevelList)
 {
     DungeonLayer* dungeon = enter();
     transport_->held.clear();
 
-    dungeon->RankingCallback(1);
+    // The list's loading overlay holds taps; the button's press is what a tap would send.
+    dungeon->ButtonCallback(dungeon->menu()->childByTag(kDungeonRank));
     auto* boards = dungeon->childByTag<RankingView>(kScenePopupSlotTag);
     ASSERT_NE(boards, nullptr);
     EXPECT_EQ(boards->popupKind(), kPopupSceneRanking);

@@ -224,6 +224,30 @@ TEST_F(DungeonSceneTest, DungeonsWithoutStepsHideTheCounter)
     EXPECT_FALSE(layer->childByTag(kStepCaptionTag)->isVisible());
 }
 
+// The list shows its way out, the boards, sharing and the games service; a dungeon its pause and auto-heal (and heal
+// between walks); the shop shows in both.
+TEST_F(DungeonSceneTest, EachModeShowsItsOwnButtons)
+{
+    UserData::getInstance().rouletteenable = true;
+    const auto shown = [this]
+    {
+        std::vector<int> tags;
+        for (const ke::NodePtr& item : layer->menu()->children())
+            if (item->isVisible())
+                tags.push_back(item->tag());
+        std::ranges::sort(tags);
+        return tags;
+    };
+    const std::vector<int> list{kDungeonClose, kDungeonShop, kDungeonRank, kDungeonAchievements, kDungeonShare};
+    enterList();
+    EXPECT_EQ(shown(), list);
+    layer->openDungeon(kCellar);
+    run(1.0 / 60);
+    EXPECT_EQ(shown(), (std::vector<int>{kDungeonShop, kDungeonPause, kDungeonAutoHeal}));
+    layer->CreateDungeonSelect();
+    EXPECT_EQ(shown(), list);
+}
+
 // ---- Step events ------------------------------------------------------------------------------------------------
 
 TEST_F(DungeonSceneTest, TheEventWaitsForTheEndOfTheRunningStep)

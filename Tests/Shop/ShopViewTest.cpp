@@ -351,7 +351,7 @@ TEST_F(DungeonShopTest, TheDungeonOpensTheShopUnscaledAndBuysTheMonthlyPassThrou
     EXPECT_FALSE(dungeon.isBusy());
 
     hostCalls();
-    dungeon.BuyMonthlyPass();
+    dungeon.BuyInCoinShop(kMonthlyPassCoins, kMonthlyPassPrice);
     shop = dynamic_cast<ShopView*>(dungeon.popupInSlot(kPopupSceneShop));
     ASSERT_NE(shop, nullptr);
     EXPECT_TRUE(shop->isBusy());
