@@ -69,12 +69,18 @@ inline constexpr int kRouletteTag = 1013;
 inline constexpr int kHeroPopupTag = 1014;
 inline constexpr int kTutorialTag = 1016;
 
+// Where the main menu's pop-ups sit: those of the slot, and the others.
+inline constexpr int kHeroSlotZ = 8;
+inline constexpr float kHeroSlotScale = 1.1f;
+inline constexpr int kHeroPopupZ = 3;
+
 inline constexpr int kEquipSlots = 6;
 inline constexpr int kPartyPlaces = 5;
 
 // The main menu: the party, the selected hero's items and statistics, HP, the potion switches, gold, and the way to
 // every other screen. Written in several files, one for each thing it does:
-//   HeroLayer.cpp        entering, leaving, the per-frame step and the menu dispatch
+//   HeroLayer.cpp        entering, leaving and the per-frame step
+//   HeroButtons.cpp      the table of the bar's buttons, the menu dispatch and what the buttons open
 //   HeroLayerBuild.cpp   what the scene builds
 //   HeroSelection.cpp    the refresh, selecting a hero or an item, the potion switches
 //   HeroPurchase.cpp     buying the hero of an empty party place
@@ -90,9 +96,6 @@ public:
     HeroLayer();
     ~HeroLayer() override;
 
-    bool init() override;
-    void onEnter() override;
-    void onExit() override;
     void update(float dt) override;
 
     void MenuCallback(ke::Node* item);
@@ -100,21 +103,31 @@ public:
     void showGrade(int grade);
     void selectWeapon(int slot);
     void selectHero(int place);
+
+    // What the buttons do, by the table of buttons.
     void openDungeonLayer();
     void openUnionLayer();
+    void openFieldLayer();
+    void openSettings();
+    void openMail();
+    void openGatePieces();
+    void openMissions();
+    void openRanking();
+    void openShop();
+    void openCoupons();
+    void buyMonthlyPass();
+    void openOfferWall();
+    void openLeaderBoard();
+    void openAchievements();
+    void openCommunity();
 
     using SceneSkeleton::showErrorDialog;
     void showErrorDialog(ErrorDialogCode code) { showErrorDialog(static_cast<int>(code)); }
 
-    // Pop-ups.
-    void CoinShopCallback(ke::Node* sender);
-    // Opens the coin shop and starts the purchase of a product it does not list.
-    void BuyInCoinShop(int coins, int price);
+    // The main menu's own pop-ups; the shop, the leader boards and the roulette are the skeleton's.
     void OnShopOkButton(ke::Node* dialog);
     void CouponCallback(ke::Node* sender);
     void SettingCallback(ke::Node* sender);
-    void RankingCallback(int startTab);
-    void RouletteBox();
     void PostBox();
     void GateBox();
     void MissionBox();
@@ -187,6 +200,9 @@ public:
     const int (&ranks() const)[2] { return myRanks; }
 
 protected:
+    void buildScene() override;
+    void enteredScene() override;
+    void leavingScene() override;
     void refreshFromState() override { updateHeroStat(); }
     void BackAction() override;
 
@@ -211,8 +227,6 @@ private:
     void offerHero(int place);
     // Adds a pop-up outside the slot and locks the menu; nothing for no pop-up.
     void openPopup(std::shared_ptr<ke::Node> popup, int tag, int z);
-    void openFieldLayer();
-    void leaveFor(int target);
     void stepBattleTimer();
     void stepPulse(float dt);
     void stepHp();

@@ -11,107 +11,7 @@
 
 namespace
 {
-constexpr float kWidth = 1280;
-constexpr float kHeight = 720;
 constexpr ke::Color3 kBonusColour{251, 232, 135};
-
-enum class Shown
-{
-    Always,
-    GatePieces, // gate_ending 0
-    Missions,   // any other gate_ending
-    Union,      // guildenable
-    Roulette,   // rouletteenable
-    KoreanOnly,
-};
-
-// A button of the bar. A stem names the frames btn_<stem>_kr_normal.png … btn_<stem>_en_selected.png; otherwise the
-// frames are given, for English where they differ.
-struct ButtonRow
-{
-    MenuTag tag;
-    const char* stem;
-    const char* normal;
-    const char* selected;
-    const char* normalEn;
-    const char* selectedEn;
-    ke::Vec2 at;
-    ke::Vec2 anchor;
-    float scale;
-    Shown shown;
-};
-
-constexpr ButtonRow kButtons[] = {
-    {MenuTag::Settings, "option", {}, {}, {}, {}, {kWidth - 20, kHeight - 5}, Anchor::TopRight, 1.5f, Shown::Always},
-    {MenuTag::Mail, "post", {}, {}, {}, {}, {kWidth - 240, kHeight - 5}, Anchor::TopRight, 1.5f, Shown::Always},
-    {MenuTag::GatePieces,
-     nullptr,
-     "btn_gatepiece_normal.png",
-     "btn_gatepiece_selected.png",
-     "btn_mis_en_normal.png",
-     "btn_mis_en_selected.png",
-     {kWidth - 350, kHeight - 5},
-     Anchor::TopRight,
-     1.5f,
-     Shown::GatePieces},
-    {MenuTag::Missions, "mis", {}, {}, {}, {}, {kWidth - 350, kHeight - 5}, Anchor::TopRight, 1.5f, Shown::Missions},
-    {MenuTag::Union, "guild", {}, {}, {}, {}, {kWidth - 490, kHeight - 5}, Anchor::Top, 1.5f, Shown::Union},
-    {MenuTag::Roulette,
-     nullptr,
-     "btn_roulette_normal.png",
-     "btn_roulette_normal.png",
-     {},
-     {},
-     {kWidth - 590, kHeight - 15},
-     Anchor::Top,
-     1.15f,
-     Shown::Roulette},
-    {MenuTag::Ranking, "rank", {}, {}, {}, {}, {kWidth - 165, kHeight - 5}, Anchor::Top, 1.5f, Shown::Always},
-    {MenuTag::Shop,
-     nullptr,
-     "btn_shop_normal.png",
-     "btn_shop_selected.png",
-     {},
-     {},
-     {419, kHeight - 40},
-     Anchor::Left,
-     1.0f,
-     Shown::Always},
-    {MenuTag::Coupon,
-     nullptr,
-     "btn_coupon_normal.png",
-     "btn_coupon_normal.png",
-     {},
-     {},
-     {10, kHeight - 40},
-     Anchor::Left,
-     1.3f,
-     Shown::KoreanOnly},
-    {MenuTag::Battle, "battle", {}, {}, {}, {}, {kWidth - 170, 40}, Anchor::Bottom, 1.3f, Shown::Always},
-    {MenuTag::Upgrade, "enforce", {}, {}, {}, {}, {kWidth * 11 / 20 - 60, 40}, Anchor::Bottom, 1.3f, Shown::Always},
-    {MenuTag::Enchant, "enchante", {}, {}, {}, {}, {kWidth * 14 / 20 - 60, 40}, Anchor::Bottom, 1.3f, Shown::Always},
-    {MenuTag::RecoverHp, "recover", {}, {}, {}, {}, {732, 380}, Anchor::Top, 1.0f, Shown::Always},
-};
-
-bool isShown(Shown shown, const UserData& user)
-{
-    switch (shown)
-    {
-    case Shown::Always:
-        return true;
-    case Shown::GatePieces:
-        return user.gate_ending == 0;
-    case Shown::Missions:
-        return user.gate_ending != 0;
-    case Shown::Union:
-        return user.guildenable;
-    case Shown::Roulette:
-        return user.rouletteenable;
-    case Shown::KoreanOnly:
-        return UserData::isKorean();
-    }
-    return false;
-}
 
 // Where the six items of the selected hero sit.
 constexpr ke::Vec2 kSlotAt[kEquipSlots] = {{876, 462}, {1156, 387}, {1016, 387}, {876, 312}, {1016, 237}, {1016, 537}};
@@ -150,7 +50,7 @@ void HeroLayer::InitBackground()
 {
     background = ke::Sprite::create("Images/Back/hero_back.png");
     background->setAnchorPoint(Anchor::TopLeft);
-    background->setPosition(0, kHeight);
+    background->setPosition(0, kDesignHeight);
     addChild(background, -1);
 
     auto column = ke::Sprite::create("Images/hero_menu_bg.png");
@@ -160,7 +60,7 @@ void HeroLayer::InitBackground()
 
     auto window = ke::Sprite::create("Images/hero_window.png");
     window->setAnchorPoint(Anchor::Bottom);
-    window->setPosition(kWidth * 0.5f + 60, 0);
+    window->setPosition(kDesignWidth * 0.5f + 60, 0);
     addChild(window, -1);
 
     auto split = ke::Sprite::create("Images/hero_win_split.png");
@@ -171,36 +71,7 @@ void HeroLayer::InitBackground()
 
 void HeroLayer::CreateStatBar()
 {
-    CreateGoldBox({{130, kHeight - 40}, 1.2f, 4, {382, kHeight - 40}, 28, 5});
-}
-
-void HeroLayer::CreateHeroMenu()
-{
-    const UserData& user = UserData::getInstance();
-    const bool korean = UserData::isKorean();
-    for (const ButtonRow& row : kButtons)
-    {
-        if (!isShown(row.shown, user))
-            continue;
-        std::string normal;
-        std::string pressed;
-        if (row.stem)
-        {
-            const std::string stem = fmt::format("btn_{}_{}_", row.stem, korean ? "kr" : "en");
-            normal = stem + "normal.png";
-            pressed = stem + "selected.png";
-        }
-        else
-        {
-            normal = !korean && row.normalEn ? row.normalEn : row.normal;
-            pressed = !korean && row.selectedEn ? row.selectedEn : row.selected;
-        }
-        auto button = ke::MenuItemPicture::fromFrames(normal, pressed, [this](ke::Node* item) { MenuCallback(item); });
-        button->setAnchorPoint(row.anchor);
-        button->setPosition(row.at);
-        button->setScale(row.scale);
-        menu()->addItem(button, 0, static_cast<int>(row.tag));
-    }
+    CreateGoldBox({{130, kDesignHeight - 40}, 1.2f, 4, {382, kDesignHeight - 40}, 28, 5});
 }
 
 void HeroLayer::CreateSelectedHeroMenu()
@@ -281,7 +152,7 @@ void HeroLayer::CreatePotionRows()
 
 void HeroLayer::redoHeroCard()
 {
-    ke::Vec2 at{323, kHeight * 0.5f + 45};
+    ke::Vec2 at{323, kDesignHeight * 0.5f + 45};
     if (heroCard)
         removeChild(heroCard);
     const _HeroData* hero = selected(selectedHero);
@@ -349,7 +220,7 @@ void HeroLayer::CreateItemMenu()
 
     CreateStatusPanel();
 
-    auto timer = MakeLabel("", 32, {kWidth - 170, 97}, Anchor::Bottom);
+    auto timer = MakeLabel("", 32, {kDesignWidth - 170, 97}, Anchor::Bottom);
     timer->setShadow(ke::kBlack, {2, -2}, 128);
     timer->setOutline(kBonusColour, 2.5f);
     battleTimerLabel = timer.get();
@@ -413,7 +284,7 @@ void HeroLayer::CreateHPMenu()
     addChild(exp, 3);
 
     // The ticker runs on a label that the main menu never shows.
-    auto ticker = MakeLabel(" ", 24, {kWidth - 60, kHeight - 150}, Anchor::Right);
+    auto ticker = MakeLabel(" ", 24, {kDesignWidth - 60, kDesignHeight - 150}, Anchor::Right);
     ticker->setVisible(false);
     rankLabel = ticker.get();
     addChild(ticker, 3, kRankLabelTag);

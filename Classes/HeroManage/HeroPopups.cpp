@@ -1,5 +1,5 @@
-// The pop-ups that the main menu opens: the coin shop, coupons, options and leader boards in the pop-up slot, the
-// others under their own tags. A pop-up that cannot be made opens nothing and locks nothing.
+// The main menu's own pop-ups: coupons and options in the pop-up slot, the others under their own tags. A pop-up that
+// cannot be made opens nothing and locks nothing.
 
 #include "Classes/HeroManage/CouponView.h"
 #include "Classes/HeroManage/GatePieceView.h"
@@ -7,17 +7,11 @@
 #include "Classes/HeroManage/HeroSkillView.h"
 #include "Classes/HeroManage/MissionView.h"
 #include "Classes/HeroManage/PostView.h"
-#include "Classes/HeroManage/RankingView.h"
-#include "Classes/HeroManage/RouletteView.h"
 #include "Classes/HeroManage/SettingView.h"
 #include "Classes/HeroManage/StarterkitView.h"
-#include "Classes/Shop/ShopView.h"
 
 namespace
 {
-constexpr int kSlotZ = 8;
-constexpr float kSlotScale = 1.1f;
-constexpr int kPopupZ = 3;
 constexpr int kSkillPopupZ = 10;
 } // namespace
 
@@ -30,36 +24,15 @@ void HeroLayer::openPopup(std::shared_ptr<ke::Node> popup, int tag, int z)
     addChild(std::move(popup), z, tag);
 }
 
-void HeroLayer::CoinShopCallback(ke::Node*)
-{
-    OpenInPopupSlot(kPopupShop, kSlotZ, kSlotScale,
-                    [this]() -> std::shared_ptr<BaseLayer>
-                    {
-                        auto shop = ke::Node::make<ShopView>();
-                        if (!shop->init())
-                            return nullptr;
-                        shop->SetCloseCallback(this, &HeroLayer::CloseCallback);
-                        shop->SetChangedCallback(this, &HeroLayer::OnUserDataChangedCallback);
-                        return shop;
-                    });
-}
-
-void HeroLayer::BuyInCoinShop(int coins, int price)
-{
-    CoinShopCallback(nullptr);
-    if (auto* shop = dynamic_cast<ShopView*>(popupInSlot(kPopupShop)))
-        shop->StartDirectPurchase(coins, price);
-}
-
 void HeroLayer::OnShopOkButton(ke::Node* dialog)
 {
     RemovePopup(dialog);
-    CoinShopCallback(nullptr);
+    CoinShopCallback();
 }
 
 void HeroLayer::CouponCallback(ke::Node*)
 {
-    OpenInPopupSlot(kPopupCoupon, kSlotZ, kSlotScale,
+    OpenInPopupSlot(kPopupCoupon, kHeroSlotZ, kHeroSlotScale,
                     [this]() -> std::shared_ptr<BaseLayer>
                     {
                         auto coupon = ke::Node::make<CouponView>();
@@ -72,7 +45,7 @@ void HeroLayer::CouponCallback(ke::Node*)
 
 void HeroLayer::SettingCallback(ke::Node*)
 {
-    OpenInPopupSlot(kPopupSetting, kSlotZ, kSlotScale,
+    OpenInPopupSlot(kPopupSetting, kHeroSlotZ, kHeroSlotScale,
                     [this]() -> std::shared_ptr<BaseLayer>
                     {
                         auto options = ke::Node::make<SettingView>();
@@ -83,32 +56,6 @@ void HeroLayer::SettingCallback(ke::Node*)
                     });
 }
 
-void HeroLayer::RankingCallback(int startTab)
-{
-    OpenInPopupSlot(kPopupRanking, kSlotZ, kSlotScale,
-                    [this, startTab]() -> std::shared_ptr<BaseLayer>
-                    {
-                        auto ranking = ke::Node::make<RankingView>();
-                        if (!ranking->initWithLayer(this))
-                            return nullptr;
-                        ranking->SetCloseCallback(this, &HeroLayer::CloseCallback);
-                        ranking->setCurrentTab(startTab);
-                        return ranking;
-                    });
-}
-
-void HeroLayer::RouletteBox()
-{
-    auto roulette = RouletteView::create();
-    if (roulette)
-    {
-        roulette->SetCloseCallback(this, &HeroLayer::CloseCallback);
-        roulette->SetChangedCallback(this, &HeroLayer::OnUserDataChangedCallback);
-        roulette->SetShopCallback(this, &HeroLayer::CoinShopCallback);
-    }
-    openPopup(std::move(roulette), kRouletteTag, kPopupZ);
-}
-
 void HeroLayer::PostBox()
 {
     auto post = ke::Node::make<PostView>();
@@ -116,7 +63,7 @@ void HeroLayer::PostBox()
         return;
     post->SetChangedCallback(this, &HeroLayer::OnUserDataChangedCallback);
     post->SetCloseCallback(this, &HeroLayer::CloseCallbackWithAds);
-    openPopup(std::move(post), kHeroPopupTag, kPopupZ);
+    openPopup(std::move(post), kHeroPopupTag, kHeroPopupZ);
 }
 
 void HeroLayer::GateBox()
@@ -125,7 +72,7 @@ void HeroLayer::GateBox()
     if (!view->initWithLayer(this))
         return;
     view->SetCloseCallback(this, &HeroLayer::CloseCallback);
-    openPopup(std::move(view), kHeroPopupTag, kPopupZ);
+    openPopup(std::move(view), kHeroPopupTag, kHeroPopupZ);
 }
 
 void HeroLayer::MissionBox()
@@ -134,7 +81,7 @@ void HeroLayer::MissionBox()
     if (!view->initWithLayer(this))
         return;
     view->SetCloseCallback(this, &HeroLayer::CloseCallback);
-    openPopup(std::move(view), kHeroPopupTag, kPopupZ);
+    openPopup(std::move(view), kHeroPopupTag, kHeroPopupZ);
 }
 
 void HeroLayer::HeroSkillBox()
@@ -154,6 +101,6 @@ bool HeroLayer::StarterkitBox()
         return false;
     kit->SetCloseCallback(this, &HeroLayer::CloseCallbackStarterkit);
     kit->SetBuyCallback(this, &HeroLayer::buyStarterKit);
-    openPopup(std::move(kit), kHeroPopupTag, kPopupZ);
+    openPopup(std::move(kit), kHeroPopupTag, kHeroPopupZ);
     return true;
 }

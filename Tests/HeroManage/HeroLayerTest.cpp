@@ -6,6 +6,7 @@
 #include "Tests/HeroManage/HeroFixture.h"
 
 #include <functional>
+#include <utility>
 
 using namespace herotest;
 
@@ -644,4 +645,56 @@ TEST_F(HeroLayerTest, TheMonthlyPassTagBuysThroughAShopThatWaits)
     stage_->backPressed();
     EXPECT_EQ(menu.popupInSlot(kPopupShop), shop);
     EXPECT_TRUE(menu.isBusy());
+}
+
+// The bar's shop and roulette open the shared pop-ups where the main menu puts them; its guild button leaves for
+// the union scene.
+TEST_F(HeroLayerTest, TheBarOpensTheSharedPopupsInTheirPlaces)
+{
+    user().rouletteenable = true;
+    user().guildenable = true;
+    HeroLayer& menu = enter();
+    press(MenuTag::Shop);
+    BaseLayer* shop = menu.popupInSlot(kPopupShop);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->z(), 8);
+    EXPECT_FLOAT_EQ(shop->scale(), 1.1f);
+    EXPECT_TRUE(menu.isBusy());
+    menu.CloseCallback(shop);
+    EXPECT_FALSE(menu.isBusy());
+
+    press(MenuTag::Roulette);
+    ke::Node* roulette = menu.childByTag(kRouletteTag);
+    ASSERT_NE(roulette, nullptr);
+    EXPECT_EQ(roulette->z(), 3);
+    menu.CloseCallback(roulette);
+
+    RegisterSceneTarget(kSceneUnion, [] { return ke::Node::make<BaseLayer>(); });
+    press(MenuTag::Union);
+    run(1.0 / 60);
+    auto* loading = dynamic_cast<LoadingScene*>(stage_->runningScene());
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->targetId(), kSceneUnion);
+}
+
+// The tags that no button of the bar carries reach the host all the same.
+TEST_F(HeroLayerTest, TheTagsOffTheBarCallTheHost)
+{
+    HeroLayer& menu = enter();
+    const std::pair<MenuTag, const char*> cases[] = {
+        {MenuTag::OfferWall, "Tapjoy_showAdWall"},
+        {MenuTag::LeaderBoard, "GooglePlay_openLeaderBoard"},
+        {MenuTag::LeaderBoard2, "GooglePlay_openLeaderBoard"},
+        {MenuTag::Achievements, "GooglePlay_openAchievement"},
+        {MenuTag::Community, "OpenWebBrowser"},
+        {MenuTag::Community2, "OpenWebBrowser"},
+    };
+    auto button = ke::Node::make<ke::Node>();
+    for (const auto& [tag, method] : cases)
+    {
+        host.takeCalls();
+        button->setTag(static_cast<int>(tag));
+        menu.MenuCallback(button.get());
+        EXPECT_EQ(methodsCalled(), std::vector<std::string>{method}) << static_cast<int>(tag);
+    }
 }
