@@ -109,11 +109,6 @@ class SceneSkeleton : public BaseLayer
 {
 public:
     explicit SceneSkeleton(const SceneDescription& scene);
-    explicit SceneSkeleton(int popupSlotTag)
-        : SceneSkeleton(
-              SceneDescription{.popupSlotTag = popupSlotTag, .swallowsTouches = false, .stageServices = false})
-    {
-    }
     ~SceneSkeleton() override;
 
     bool init() override;
