@@ -1,4 +1,6 @@
 #include "Classes/Kit/SceneSkeleton.h"
+#include "Classes/App/AppDelegate.h"
+#include "Classes/Kit/PopupView.h"
 #include "Classes/Kit/QuestDialog.h"
 #include "Classes/Support/Random.h"
 #include "Tests/Kit/KitFixture.h"
@@ -72,14 +74,28 @@ struct Popup : BaseLayer
 {
 };
 
+struct SharedPopupStandIn : PopupView
+{
+    SharedPopupStandIn() : PopupView(1.0f) {}
+};
+
+constexpr SceneDescription kTestScene{
+    .popupSlotTag = kScenePopupSlotTag,
+    .swallowsTouches = false,
+    .stageServices = false,
+    .shop = {kPopupSceneShop, 15},
+    .ranking = {kPopupSceneRanking, 26, 1.1f},
+    .rankingStartTab = 2,
+    .roulette = {1011, 24},
+};
+
 class TestScene : public SceneSkeleton
 {
 public:
-    TestScene() : SceneSkeleton(kScenePopupSlotTag) { setErrorDialogTexts(kTestErrors); }
+    TestScene() : SceneSkeleton(kTestScene) { setErrorDialogTexts(kTestErrors); }
 
-    void onEnter() override
+    void buildScene() override
     {
-        SceneSkeleton::onEnter();
         setBackEnabled(true);
         auto* buttons = CreateMenu(2, 100);
         auto button = ke::Node::make<ke::MenuItem>();
@@ -307,4 +323,62 @@ TEST_F(SceneSkeletonTest, GamesServiceRankChainAsksTheThreeBoardsHalfASecondApar
     layer->PrepareToLeave();
     run(1.0);
     EXPECT_TRUE(hostMethods().empty()) << "leaving ends the chain";
+}
+
+// The shared pop-ups open where the scene's description puts them, with the owner's handlers; one that cannot be
+// made opens nothing and leaves the scene unlocked.
+TEST_F(SceneSkeletonTest, SharedPopupsOpenWhereTheDescriptionSaysOrNotAtAll)
+{
+    int startTab = -1;
+    bool canMake = true;
+    auto maker = [&](const SharedPopupOwner& owner) -> std::shared_ptr<BaseLayer>
+    {
+        if (!canMake)
+            return nullptr;
+        startTab = owner.startTab;
+        auto popup = ke::Node::make<SharedPopupStandIn>();
+        popup->SetCloseCallback(owner.close);
+        return popup;
+    };
+    for (SharedPopup kind : {SharedPopup::Shop, SharedPopup::Ranking, SharedPopup::Roulette})
+        RegisterSharedPopup(kind, maker);
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> open;
+        int tag;
+        int z;
+        float scale;
+        int startTab;
+    };
+    const Case cases[] = {
+        {"shop", [this] { layer->CoinShopCallback(); }, kScenePopupSlotTag, 15, 1.0f, -1},
+        {"boards", [this] { layer->RankingCallback(); }, kScenePopupSlotTag, 26, 1.1f, 2},
+        {"boards at a tab", [this] { layer->RankingCallback(4); }, kScenePopupSlotTag, 26, 1.1f, 4},
+        {"roulette", [this] { layer->RouletteBox(); }, 1011, 24, 1.0f, -1},
+    };
+    for (const Case& c : cases)
+    {
+        startTab = -1;
+        canMake = false;
+        c.open();
+        EXPECT_EQ(layer->childByTag(c.tag), nullptr) << c.name;
+        EXPECT_FALSE(layer->isBusy()) << c.name;
+
+        canMake = true;
+        c.open();
+        auto* popup = layer->childByTag<PopupView>(c.tag);
+        ASSERT_NE(popup, nullptr) << c.name;
+        EXPECT_EQ(popup->z(), c.z) << c.name;
+        EXPECT_FLOAT_EQ(popup->scale(), c.scale) << c.name;
+        EXPECT_EQ(startTab, c.startTab < 0 ? 0 : c.startTab) << c.name;
+        EXPECT_TRUE(layer->isBusy()) << c.name;
+
+        popup->onBack();
+        run(1.0 / 60);
+        EXPECT_EQ(layer->childByTag(c.tag), nullptr) << c.name << ": its close reached the scene";
+        EXPECT_FALSE(layer->isBusy()) << c.name;
+    }
+    RegisterSharedPopups();
 }
