@@ -22,12 +22,10 @@ enum ButtonMode
     kInBoth,
 };
 
-// The leader boards open at the level list.
-constexpr int kLevelBoardTab = 1;
-
 constexpr ButtonRow<DungeonLayer> kButtons[] = {
     {.tag = kDungeonClose,
-     .pressed = &DungeonLayer::OnCloseButton,
+     .pressed = &DungeonLayer::onBack,
+     .click = ButtonClick::Plain,
      .group = kInList,
      .normal = "Images/btn_close_normal.png",
      .selected = "Images/btn_close_selected.png",
@@ -36,14 +34,16 @@ constexpr ButtonRow<DungeonLayer> kButtons[] = {
      .anchor = Anchor::TopRight,
      .scale = 1.5f},
     {.tag = kDungeonShop,
-     .pressed = &DungeonLayer::OnShopButton,
+     .pressed = &DungeonLayer::CoinShopCallback,
+     .click = ButtonClick::Plain,
      .group = kInBoth,
      .normal = "btn_shop_normal.png",
      .selected = "btn_shop_selected.png",
      .at = {439, kDesignHeight - 40},
      .anchor = Anchor::Left},
     {.tag = kDungeonRank,
-     .pressed = &DungeonLayer::OnRankButton,
+     .pressed = &DungeonLayer::RankingCallback,
+     .click = ButtonClick::Plain,
      .group = kInList,
      .stem = "rank",
      .at = {kDesignWidth - 160, kDesignHeight - 5},
@@ -161,24 +161,6 @@ void DungeonLayer::ButtonCallback(ke::Node* sender)
     default:
         return;
     }
-}
-
-void DungeonLayer::OnCloseButton()
-{
-    SoundManager::sharedManager().PlayEffect(kButtonClickSound, false);
-    onBack();
-}
-
-void DungeonLayer::OnShopButton()
-{
-    SoundManager::sharedManager().PlayEffect(kButtonClickSound, false);
-    CoinShopCallback();
-}
-
-void DungeonLayer::OnRankButton()
-{
-    SoundManager::sharedManager().PlayEffect(kButtonClickSound, false);
-    RankingCallback(kLevelBoardTab);
 }
 
 void DungeonLayer::OpenAchievements()

@@ -29,6 +29,7 @@ constexpr SceneDescription kDungeonScene{
     .stageServices = true,
     .shop = {.kind = kPopupSceneShop, .z = 15, .scale = 1.0f},
     .ranking = {.kind = kPopupSceneRanking, .z = 26, .scale = 1.1f},
+    .rankingStartTab = 1, // the level list
     .roulette = {.kind = kDungeonRouletteTag, .z = 24},
 };
 constexpr const char* kListMusic = "Sound/main_dungeon_1.ogg";

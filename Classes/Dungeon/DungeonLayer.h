@@ -77,9 +77,6 @@ public:
 
     void ButtonCallback(ke::Node* sender);
     // The handlers of the button table (DungeonButtons.cpp) that are more than one call the scene has already.
-    void OnCloseButton();
-    void OnShopButton();
-    void OnRankButton();
     void OpenAchievements();
     void share();
     // The explore button of a list row.

@@ -50,7 +50,7 @@ public:
     bool onTouchBegan(const ke::Touch&) override { return true; }
     void onTouchEnded(const ke::Touch& touch) override;
 
-    // The buttons' one handler: a click, then the row's own (the shop, boards and notice open through the skeleton).
+    // The buttons' one handler: the row's own, with its click (the shop, boards and notice open through the skeleton).
     void ButtonCallback(ke::Node* sender);
     void BackAction() override;
 

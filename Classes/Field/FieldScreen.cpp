@@ -33,6 +33,7 @@ constexpr ke::Color3 kBetaColour{255, 100, 100};
 constexpr ButtonRow<FieldLayer> kButtons[] = {
     {.tag = kFieldClose,
      .pressed = &FieldLayer::BackAction,
+     .click = ButtonClick::Plain,
      .normal = "Images/btn_close_normal.png",
      .selected = "Images/btn_close_selected.png",
      .fromFiles = true,
@@ -41,18 +42,21 @@ constexpr ButtonRow<FieldLayer> kButtons[] = {
      .scale = 1.5f},
     {.tag = kFieldShop,
      .pressed = &FieldLayer::CoinShopCallback,
+     .click = ButtonClick::Plain,
      .normal = "btn_shop_normal.png",
      .selected = "btn_shop_selected.png",
      .at = {479, kDesignHeight - 40},
      .anchor = Anchor::Left},
     {.tag = kFieldRank,
      .pressed = &FieldLayer::RankingCallback,
+     .click = ButtonClick::Plain,
      .stem = "rank",
      .at = {kDesignWidth - 160, kDesignHeight - 2},
      .anchor = Anchor::Top,
      .scale = 1.5f},
     {.tag = kFieldNotice,
      .pressed = &FieldLayer::NoticeCallback,
+     .click = ButtonClick::Plain,
      .normal = "btn_question_normal.png",
      .selected = "btn_question_normal.png",
      .at = {kDesignWidth - 270, kDesignHeight - 10},
@@ -134,7 +138,6 @@ void FieldLayer::CreateButtons()
 
 void FieldLayer::ButtonCallback(ke::Node* sender)
 {
-    kelvadore::SoundManager::sharedManager().PlayEffect(kButtonClickSound, false);
     if (sender)
         PressRow(*this, kButtons, sender->tag());
 }

@@ -36,18 +36,21 @@ constexpr int tagOf(MenuTag tag)
 constexpr ButtonRow<HeroLayer> kButtons[] = {
     {.tag = tagOf(MenuTag::Settings),
      .pressed = &HeroLayer::openSettings,
+     .click = ButtonClick::Vibrating,
      .stem = "option",
      .at = {kDesignWidth - 20, kDesignHeight - 5},
      .anchor = Anchor::TopRight,
      .scale = 1.5f},
     {.tag = tagOf(MenuTag::Mail),
-     .pressed = &HeroLayer::openMail,
+     .pressed = &HeroLayer::PostBox,
+     .click = ButtonClick::Vibrating,
      .stem = "post",
      .at = {kDesignWidth - 240, kDesignHeight - 5},
      .anchor = Anchor::TopRight,
      .scale = 1.5f},
     {.tag = tagOf(MenuTag::GatePieces),
-     .pressed = &HeroLayer::openGatePieces,
+     .pressed = &HeroLayer::GateBox,
+     .click = ButtonClick::Vibrating,
      .group = kShownGatePieces,
      .normal = "btn_gatepiece_normal.png",
      .selected = "btn_gatepiece_selected.png",
@@ -57,7 +60,8 @@ constexpr ButtonRow<HeroLayer> kButtons[] = {
      .anchor = Anchor::TopRight,
      .scale = 1.5f},
     {.tag = tagOf(MenuTag::Missions),
-     .pressed = &HeroLayer::openMissions,
+     .pressed = &HeroLayer::MissionBox,
+     .click = ButtonClick::Vibrating,
      .group = kShownMissions,
      .stem = "mis",
      .at = {kDesignWidth - 350, kDesignHeight - 5},
@@ -79,13 +83,14 @@ constexpr ButtonRow<HeroLayer> kButtons[] = {
      .anchor = Anchor::Top,
      .scale = 1.15f},
     {.tag = tagOf(MenuTag::Ranking),
-     .pressed = &HeroLayer::openRanking,
+     .pressed = &HeroLayer::RankingCallback,
+     .click = ButtonClick::Vibrating,
      .stem = "rank",
      .at = {kDesignWidth - 165, kDesignHeight - 5},
      .anchor = Anchor::Top,
      .scale = 1.5f},
     {.tag = tagOf(MenuTag::Shop),
-     .pressed = &HeroLayer::openShop,
+     .pressed = &HeroLayer::CoinShopCallback,
      .normal = "btn_shop_normal.png",
      .selected = "btn_shop_selected.png",
      .at = {419, kDesignHeight - 40},
@@ -196,37 +201,7 @@ void HeroLayer::MenuCallback(ke::Node* item)
 
 void HeroLayer::openSettings()
 {
-    clickWithVibration();
     SettingCallback(nullptr);
-}
-
-void HeroLayer::openMail()
-{
-    clickWithVibration();
-    PostBox();
-}
-
-void HeroLayer::openGatePieces()
-{
-    clickWithVibration();
-    GateBox();
-}
-
-void HeroLayer::openMissions()
-{
-    clickWithVibration();
-    MissionBox();
-}
-
-void HeroLayer::openRanking()
-{
-    clickWithVibration();
-    RankingCallback(0);
-}
-
-void HeroLayer::openShop()
-{
-    CoinShopCallback();
 }
 
 void HeroLayer::openCoupons()

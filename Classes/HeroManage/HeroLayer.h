@@ -109,11 +109,6 @@ public:
     void openUnionLayer();
     void openFieldLayer();
     void openSettings();
-    void openMail();
-    void openGatePieces();
-    void openMissions();
-    void openRanking();
-    void openShop();
     void openCoupons();
     void buyMonthlyPass();
     void openOfferWall();

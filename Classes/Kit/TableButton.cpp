@@ -1,5 +1,8 @@
 #include "Classes/Kit/TableButton.h"
 
+#include "Classes/Bridge/SoundManager.h"
+#include "Classes/Kit/MessageDialog.h"
+
 #include <fmt/format.h>
 
 #include <string>
@@ -15,4 +18,20 @@ std::shared_ptr<ke::MenuItemPicture> MakeTableButton(const char* stem, const cha
     if (fromFiles)
         return ke::MenuItemPicture::fromFiles(normal, selected, std::move(tapped));
     return ke::MenuItemPicture::fromFrames(normal, selected, std::move(tapped));
+}
+
+void PlayButtonClick(ButtonClick click)
+{
+    kelvadore::SoundManager& sound = kelvadore::SoundManager::sharedManager();
+    switch (click)
+    {
+    case ButtonClick::None:
+        break;
+    case ButtonClick::Plain:
+        sound.PlayEffect(kButtonClickSound, false);
+        break;
+    case ButtonClick::Vibrating:
+        sound.PlayEffectVib(kButtonClickSound, false, true, 10);
+        break;
+    }
 }

@@ -12,12 +12,21 @@
 std::shared_ptr<ke::MenuItemPicture> MakeTableButton(const char* stem, const char* normal, const char* selected,
                                                      bool fromFiles, bool korean, ke::NodeCallback tapped);
 
+// The sound a button makes as its handler runs.
+enum class ButtonClick
+{
+    None,
+    Plain,
+    Vibrating, // with a short vibration where the options allow it
+};
+
 // A button of a scene's table and what pressing it does. A stem names the frames btn_<stem>_kr_normal.png …
 // btn_<stem>_en_selected.png; otherwise two pictures are given, with English ones where they differ.
 template <typename Scene> struct ButtonRow
 {
     int tag;
     void (Scene::*pressed)();
+    ButtonClick click = ButtonClick::None;
     int group = 0; // which of the scene's sets of buttons holds it
     const char* stem = nullptr;
     const char* normal = nullptr;
@@ -47,13 +56,16 @@ std::shared_ptr<ke::MenuItemPicture> MakeRowButton(const ButtonRow<Scene>& row, 
     return button;
 }
 
-// Calls the handler of the first row with the tag; false when no row has it.
+void PlayButtonClick(ButtonClick click);
+
+// Clicks and calls the handler of the first row with the tag; false when no row has it.
 template <typename Scene>
 bool PressRow(Scene& scene, std::type_identity_t<std::span<const ButtonRow<Scene>>> rows, int tag)
 {
     const auto row = std::ranges::find(rows, tag, &ButtonRow<Scene>::tag);
     if (row == rows.end() || !row->pressed)
         return false;
+    PlayButtonClick(row->click);
     (scene.*(row->pressed))();
     return true;
 }

@@ -32,7 +32,6 @@ constexpr int kBrowserLayerZ = 5;
 constexpr int kEditBoxZ = 11;
 constexpr int kBackgroundColumnTag = 510;
 constexpr int kBackgroundWindowTag = 511;
-constexpr int kRankingStartTab = 4;
 constexpr ke::Color3 kPlaceholderColour{255, 255, 0};
 
 // The music is not played on entering: only the browser plays it, each time it is shown.
@@ -44,6 +43,7 @@ constexpr SceneDescription kScene{
     .stageServices = true,
     .shop = {kPopupSceneShop, 15, 1.0f},
     .ranking = {kPopupSceneRanking, 26, 1.1f},
+    .rankingStartTab = 4,
     .roulette = {kUnionRouletteTag, kUnionPopupZ},
 };
 
@@ -128,7 +128,8 @@ std::span<const ButtonRow<UnionLayer>> UnionLayer::buttons()
     using Row = ButtonRow<UnionLayer>;
     static constexpr Row kButtons[] = {
         {.tag = kUnionClose,
-         .pressed = &UnionLayer::CloseTapped,
+         .pressed = &UnionLayer::onBack,
+         .click = ButtonClick::Plain,
          .group = kTopMenu,
          .normal = "Images/btn_close_normal.png",
          .selected = "Images/btn_close_selected.png",
@@ -137,7 +138,8 @@ std::span<const ButtonRow<UnionLayer>> UnionLayer::buttons()
          .anchor = Anchor::TopRight,
          .scale = 1.5f},
         {.tag = kUnionShop,
-         .pressed = &UnionLayer::ShopTapped,
+         .pressed = &UnionLayer::CoinShopCallback,
+         .click = ButtonClick::Plain,
          .group = kTopMenu,
          .normal = "btn_shop_normal.png",
          .selected = "btn_shop_selected.png",
@@ -396,22 +398,10 @@ void UnionLayer::ButtonCallback(ke::Node* sender)
     }
 }
 
-void UnionLayer::CloseTapped()
-{
-    SoundManager::sharedManager().PlayEffect(kButtonClickSound, false);
-    onBack();
-}
-
-void UnionLayer::ShopTapped()
-{
-    SoundManager::sharedManager().PlayEffect(kButtonClickSound, false);
-    CoinShopCallback();
-}
-
 void UnionLayer::RankTapped()
 {
     popupOpen = false;
-    RankingCallback(kRankingStartTab);
+    RankingCallback();
 }
 
 void UnionLayer::SearchTapped()

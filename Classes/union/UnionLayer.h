@@ -193,8 +193,6 @@ private:
     // The buttons of the four menus, each with what pressing it does.
     static std::span<const ButtonRow<UnionLayer>> buttons();
     // The handlers of the rows that do more than open one thing.
-    void CloseTapped();
-    void ShopTapped();
     void RankTapped();
     void SearchTapped();
     void LeaveTapped();
