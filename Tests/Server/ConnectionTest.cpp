@@ -38,7 +38,10 @@ protected:
         client.set_read_timeout(5);
         const auto begun = SteadyClock::now();
         const auto response = client.Post("/userinfo_v2.php", loginBody(guest), "application/x-www-form-urlencoded");
-        if (!response || decodeReply(response->body)["result"].GetInt() != 100)
+        if (!response || response->status != 200)
+            return std::nullopt;
+        const rapidjson::Document reply = decodeReply(response->body);
+        if (!reply.IsObject() || !reply.HasMember("result") || reply["result"] != 100)
             return std::nullopt;
         return SteadyClock::now() - begun;
     }
@@ -105,8 +108,11 @@ TEST_F(ServerConnectionTest, IdleTricklingAndSurplusConnectionsAreClosed)
         EXPECT_EQ(answer.substr(0, 12), "HTTP/1.1 503") << answer;
         EXPECT_TRUE(closed);
     }
-    std::this_thread::sleep_for(800ms);
-    EXPECT_TRUE(timedLogin("guest-after"));
+    // The workers come free as the server sees the four go; until then a login is turned away.
+    bool served = false;
+    for (const auto deadline = SteadyClock::now() + 3s; !served && SteadyClock::now() < deadline;)
+        served = timedLogin("guest-after").has_value();
+    EXPECT_TRUE(served);
 }
 
 // A body past the cap is refused after reading about the cap of it, whether its length is given or it comes in
