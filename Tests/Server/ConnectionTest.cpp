@@ -41,7 +41,10 @@ protected:
         if (!response || response->status != 200)
             return std::nullopt;
         const rapidjson::Document reply = decodeReply(response->body);
-        if (!reply.IsObject() || !reply.HasMember("result") || reply["result"] != 100)
+        if (!reply.IsObject())
+            return std::nullopt;
+        const auto result = reply.FindMember("result");
+        if (result == reply.MemberEnd() || !result->value.IsInt() || result->value.GetInt() != 100)
             return std::nullopt;
         return SteadyClock::now() - begun;
     }
