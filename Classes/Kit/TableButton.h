@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/Kit/Layout.h"
 #include "Engine/Menu.h"
 
 #include <algorithm>
@@ -40,6 +41,34 @@ template <typename Scene> struct ButtonRow
     float scaleKorean = 0; // when not 0
     float scaleY = 0;      // a vertical scale of its own, when not 0
 };
+
+// The buttons that the dungeon, the field war and the union scene share: the close button in the top right corner,
+// and the coin shop's beside the gold box, at `x`.
+template <typename Scene> constexpr ButtonRow<Scene> CloseButtonRow(int tag, void (Scene::*pressed)(), int group = 0)
+{
+    return {.tag = tag,
+            .pressed = pressed,
+            .click = ButtonClick::Plain,
+            .group = group,
+            .normal = "Images/btn_close_normal.png",
+            .selected = "Images/btn_close_selected.png",
+            .fromFiles = true,
+            .at = {kDesignWidth, kDesignHeight},
+            .anchor = Anchor::TopRight,
+            .scale = 1.5f};
+}
+
+template <typename Scene> constexpr ButtonRow<Scene> ShopButtonRow(int tag, float x, int group = 0)
+{
+    return {.tag = tag,
+            .pressed = &Scene::CoinShopCallback,
+            .click = ButtonClick::Plain,
+            .group = group,
+            .normal = "btn_shop_normal.png",
+            .selected = "btn_shop_selected.png",
+            .at = {x, kDesignHeight - 40},
+            .anchor = Anchor::Left};
+}
 
 // The row's button, placed and scaled; a tap hands the item to `tapped`, the scene's dispatcher.
 template <typename Scene>

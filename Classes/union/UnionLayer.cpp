@@ -126,25 +126,9 @@ void UnionLayer::InitBackground(int background)
 std::span<const ButtonRow<UnionLayer>> UnionLayer::buttons()
 {
     using Row = ButtonRow<UnionLayer>;
-    static constexpr Row kButtons[] = {
-        {.tag = kUnionClose,
-         .pressed = &UnionLayer::onBack,
-         .click = ButtonClick::Plain,
-         .group = kTopMenu,
-         .normal = "Images/btn_close_normal.png",
-         .selected = "Images/btn_close_selected.png",
-         .fromFiles = true,
-         .at = {kDesignWidth, kDesignHeight},
-         .anchor = Anchor::TopRight,
-         .scale = 1.5f},
-        {.tag = kUnionShop,
-         .pressed = &UnionLayer::CoinShopCallback,
-         .click = ButtonClick::Plain,
-         .group = kTopMenu,
-         .normal = "btn_shop_normal.png",
-         .selected = "btn_shop_selected.png",
-         .at = {439, kDesignHeight - 40},
-         .anchor = Anchor::Left},
+    static const Row kButtons[] = {
+        CloseButtonRow<UnionLayer>(kUnionClose, &UnionLayer::onBack, kTopMenu),
+        ShopButtonRow<UnionLayer>(kUnionShop, 439, kTopMenu),
         {.tag = kUnionRank,
          .pressed = &UnionLayer::RankTapped,
          .group = kTopMenu,
