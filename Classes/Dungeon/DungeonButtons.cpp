@@ -2,7 +2,6 @@
 
 #include "Classes/Bridge/Native.h"
 #include "Classes/Bridge/Settings.h"
-#include "Classes/Bridge/SoundManager.h"
 #include "Classes/Dungeon/DungeonLayer.h"
 #include "Classes/Kit/Layout.h"
 #include "Classes/Kit/TableButton.h"
@@ -10,7 +9,6 @@
 #include "Classes/State/UserData.h"
 
 using kelvadore::Native;
-using kelvadore::SoundManager;
 
 namespace
 {

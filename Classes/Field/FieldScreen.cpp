@@ -1,7 +1,6 @@
 // What the field war shows around its map: the gold box and buttons, the grade, the battle cooldown and the
 // blinking price of an instant battle, the weekly score, the ticker of user notices and the title banner.
 
-#include "Classes/Bridge/SoundManager.h"
 #include "Classes/Field/FieldLayer.h"
 #include "Classes/Field/FieldRules.h"
 #include "Classes/Kit/Layout.h"
