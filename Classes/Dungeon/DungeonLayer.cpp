@@ -25,10 +25,8 @@ constexpr SceneDescription kDungeonScene{
     .popupSlotTag = kScenePopupSlotTag,
     .sheet = "Images/battle.plist",
     .sharedSheets = kSharedSheets,
-    .swallowsTouches = true,
-    .stageServices = true,
-    .shop = {.kind = kPopupSceneShop, .z = 15, .scale = 1.0f},
-    .ranking = {.kind = kPopupSceneRanking, .z = 26, .scale = 1.1f},
+    .shop = kStageShopPlace,
+    .ranking = kStageBoardsPlace,
     .rankingStartTab = 1, // the level list
     .roulette = {.kind = kDungeonRouletteTag, .z = 24},
 };

@@ -23,7 +23,7 @@ constexpr SceneDescription kFieldScene{
     .sheet = "Images/field_object.plist",
     .sharedSheets = kSharedSheets,
     .music = "Sound/main_dungeon_1.ogg",
-    .shop = {kPopupSceneShop, 15},
+    .shop = kStageShopPlace,
     .ranking = {kPopupSceneRanking, kBoardsZ, kBoardsScale},
     .rankingStartTab = 3, // the weekly board
     .notice = {kPopupNotice, kBoardsZ, kBoardsScale},

@@ -70,6 +70,11 @@ struct PopupPlace
     float scale = 1.0f;
 };
 
+// Where the dungeon, the field war and the union scene open the coin shop; the dungeon and the union scene open the
+// leader boards here too.
+inline constexpr PopupPlace kStageShopPlace{kPopupSceneShop, 15};
+inline constexpr PopupPlace kStageBoardsPlace{kPopupSceneRanking, 26, 1.1f};
+
 // The skeleton runs a scene from this: on entering it loads the sheets, plays the music and builds the scene; on
 // leaving it stops every timer and unloads what it loaded.
 struct SceneDescription

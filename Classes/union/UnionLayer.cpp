@@ -39,10 +39,8 @@ constexpr SceneDescription kScene{
     .popupSlotTag = kScenePopupSlotTag,
     .sheet = "Images/union.plist",
     .sharedSheets = kSharedSheets,
-    .swallowsTouches = true,
-    .stageServices = true,
-    .shop = {kPopupSceneShop, 15, 1.0f},
-    .ranking = {kPopupSceneRanking, 26, 1.1f},
+    .shop = kStageShopPlace,
+    .ranking = kStageBoardsPlace,
     .rankingStartTab = 4,
     .roulette = {kUnionRouletteTag, kUnionPopupZ},
 };
